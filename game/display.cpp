@@ -1,0 +1,6 @@
+#include "game/game.h"
+#include "game/state.h"
+
+// Not built yet.
+void DisplayTail() {}
+void OnSweepButton() {}

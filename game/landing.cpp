@@ -1,0 +1,7 @@
+#include "game/game.h"
+#include "game/state.h"
+
+// Not built yet.
+void CheckStep() {}
+void AfterLandingStep() {}
+void GameOverStep() {}

@@ -1,0 +1,5 @@
+#include "game/game.h"
+#include "game/state.h"
+
+// Not built yet.
+void CheckLevelUp() {}
