@@ -2,6 +2,7 @@
 // chosen input, and lay out a field of blocks by column and row.
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <vector>
 
@@ -9,8 +10,11 @@
 #include "game/state.h"
 #include "tests/support/fake_platform.h"
 
-// The whole program and the fake back to their start.
+// The whole program and the fake back to their start. The first call moves
+// the process into a scratch run directory with stand-ins of the masked images.
 void ResetProgram();
+// That directory, for a test that leaves it and must come back.
+const std::filesystem::path& ScratchRunDir();
 
 // One frame with these keys (and pad bits) held; returns the frame's number.
 int Frame(std::initializer_list<int> keys = {}, int pad = 0);

@@ -1,0 +1,42 @@
+// The layer's own parts, called from one another; the game sees only platform.h.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "platform/platform.h"
+#include "platform/sdl/query.h"
+
+constexpr int SCREEN_W = 640;
+constexpr int SCREEN_H = 480;
+
+// One loaded image: the same pixels twice, as they are and with black keyed out.
+struct LayerImage {
+  SDL_Texture* plain;
+  SDL_Texture* keyed;
+  int w;
+  int h;
+  bool opaque;  // no pixel of the picture itself is translucent
+};
+
+// quiet.cpp
+void SilenceLibraries();  // InitializeSystem, first: the libraries under SDL print nothing
+
+// image.cpp
+const LayerImage* FindImage(ImageHandle image);  // draws: the live image of a handle, or nullptr
+void ReleaseImages();                            // DeleteAllImages and TerminateSystem
+
+// draw.cpp
+void ResetDrawing();  // InitializeSystem: blending off
+
+// sound.cpp
+void StartSound();       // InitializeSystem: opens the mixer; a failure leaves every sound op at -1
+void StopSound();        // TerminateSystem: frees every sound and the music, closes the mixer
+void CloseEndedMusic();  // PumpWindowMessages: frees music that was played once and has ended
+
+// input.cpp
+void StartInput();  // InitializeSystem: counts and opens the joypads present now
+void StopInput();   // TerminateSystem
+
+// clock.cpp
+void StartPacing(int refreshHz);  // InitializeSystem: the display's rate, 0 when unknown
+void WaitForNextRefresh();        // PresentBackBuffer: returns at most once per refresh period

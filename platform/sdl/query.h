@@ -1,0 +1,13 @@
+// What the layer's tests and benchmark read back from it.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include "platform/platform.h"
+
+SDL_Renderer* LayerRenderer();             // the back buffer's renderer; nullptr when not started
+SDL_Window* LayerWindow();                 // the game's window; nullptr when not started
+Mix_Chunk* LayerSoundChunk(SoundHandle);   // a loaded sound's samples; nullptr for no such handle
+int LayerSoundVoice(SoundHandle sound);    // the mixer channel that is that sound's one voice
+int LayerFileVoice();                      // the mixer channel of PlaySoundFromFile

@@ -1,0 +1,136 @@
+// Start-up, the window and its messages, shut-down.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/sdl/layer.h"
+
+namespace {
+
+std::string caption;
+bool windowed = true;
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+bool closed = false;
+bool active = true;
+
+// The game prints nothing of its own, so the layer says once why it stops.
+int FailStart(const char* what) {
+  std::fprintf(stderr, "plumbrick: %s: %s\n", what, SDL_GetError());
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+  return -1;
+}
+
+void HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) {
+    closed = true;
+  } else if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: active = false; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: active = true; break;
+      default: break;
+    }
+  }
+}
+
+// SDL falls back on drivers that show nothing when there is no display; the game takes
+// them only when asked for by name, as the layer's tests do.
+bool ShowsNothingUnasked() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked == nullptr || std::strstr(asked, driver) == nullptr;
+}
+
+}  // namespace
+
+SDL_Renderer* LayerRenderer() { return renderer; }
+SDL_Window* LayerWindow() { return window; }
+
+// Nothing is logged either way; the layer keeps no log file.
+int EnableLogFile(int) { return 0; }
+
+int SetWindowCaption(const char* text) {
+  if (text == nullptr) return -1;
+  caption = text;
+  if (window != nullptr) SDL_SetWindowTitle(window, text);
+  return 0;
+}
+
+int ChangeWindowMode(int wantWindowed) {
+  if (window != nullptr) return -1;  // the mode is chosen once, before start-up
+  windowed = wantWindowed != 0;
+  return 0;
+}
+
+int InitializeSystem() {
+  if (window != nullptr) return -1;
+  SilenceLibraries();
+  // The software renderer draws the same pixels everywhere, and shown straight through the
+  // window system rather than through OpenGL it costs little on any machine. Environment
+  // variables of the same names still override both.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The game stands still while it is not the active window, so the pad may always be read;
+  // without this a display with no window manager, which never gives focus, would mute it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return FailStart("cannot open the display");
+  if (ShowsNothingUnasked()) {
+    SDL_SetError("no display found");
+    return FailStart("cannot open the display");
+  }
+  const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0u : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+  window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            SCREEN_W, SCREEN_H, flags);
+  if (window == nullptr) return FailStart("cannot create the window");
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) return FailStart("cannot draw into the window");
+  if (!windowed) SDL_RenderSetLogicalSize(renderer, SCREEN_W, SCREEN_H);
+
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  StartPacing(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+  ResetDrawing();
+  StartInput();
+  StartSound();
+  closed = false;
+  active = true;
+  return 0;
+}
+
+int TerminateSystem() {
+  if (window == nullptr) return -1;
+  StopSound();
+  StopInput();
+  ReleaseImages();
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+  return 0;
+}
+
+int PumpWindowMessages() {
+  if (window == nullptr || closed) return -1;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  // While another window is active the game does not go on; a close still ends the wait.
+  while (!active && !closed) {
+    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+  }
+  CloseEndedMusic();
+  return closed ? -1 : 0;
+}
+
+int PresentBackBuffer() {
+  if (renderer == nullptr) return -1;
+  SDL_RenderPresent(renderer);
+  WaitForNextRefresh();
+  return 0;
+}
