@@ -68,7 +68,7 @@ void Frame(benchmark::State& state, bool full) {
   for (auto _ : state) {
     ClearDrawTarget();
     DrawAllSprites();
-    SDL_RenderPresent(LayerRenderer());
+    ShowBackBuffer();
   }
   TerminateSystem();
   std::filesystem::current_path(dir.parent_path());

@@ -12,7 +12,7 @@ enum Check { untested, tested };  // a tested load that fails ends the program
 constexpr int32_t screenW = 640;
 constexpr int32_t screenH = 480;
 
-// Writes two bytes over the start of a file opened for update.
+// Two bytes over the start of the file; one that cannot be opened is left alone.
 void WriteHead(const char* hostPath, const char head[2]) {
   FILE* f = std::fopen(hostPath, "r+b");
   if (f == nullptr) return;
@@ -185,7 +185,7 @@ void LayPlay() {
   LoadLevelBackgrounds();
 }
 
-// Shown from the digit strip; a value too wide for its digits shows all nines.
+// One digit of the strip, 19 pixels wide.
 void ShowDigit(int32_t record, int32_t digit, int32_t x, int32_t y) {
   Sprite& s = g.uiSprites[recordDigits + record];
   s.srcX = 19 * digit;
@@ -194,6 +194,7 @@ void ShowDigit(int32_t record, int32_t digit, int32_t x, int32_t y) {
   s.y = y;
 }
 
+// A value too wide for its two digits shows 99 rather than a frame past the strip.
 void ShowTwoDigits(int32_t first, int32_t value, int32_t x, int32_t y) {
   if (value > 99) value = 99;
   ShowDigit(first, value / 10, x, y);
@@ -206,7 +207,8 @@ void LayRecords() {
     return;
 
   ShowTwoDigits(0, g.gamesPlayed, 346, 109);
-  // The first stored digit holds everything above ten million.
+  // The first stored digit holds everything above ten million; past 99,999,999
+  // the score shows all nines.
   const bool highScoreTooWide = g.highScoreDigits[0] >= 10;
   for (int32_t j = 0; j < 8; ++j)
     ShowDigit(2 + j, highScoreTooWide ? 9 : g.highScoreDigits[j], 346 + 20 * j, 147);

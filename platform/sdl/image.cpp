@@ -29,21 +29,6 @@ SDL_Surface* Decode(SDL_RWops* rw) {
   return IMG_LoadTGA_RW(rw);
 }
 
-// The keyed copy: every pure black pixel becomes fully transparent.
-SDL_Texture* KeyedTexture(SDL_Renderer* renderer, const SDL_Surface* picture) {
-  SDL_Surface* keyed = SDL_DuplicateSurface(const_cast<SDL_Surface*>(picture));
-  if (keyed == nullptr) return nullptr;
-  for (int y = 0; y < keyed->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(keyed->pixels) + y * keyed->pitch);
-    for (int x = 0; x < keyed->w; ++x) {
-      if ((row[x] & 0x00FFFFFFu) == 0) row[x] = 0;
-    }
-  }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, keyed);
-  SDL_FreeSurface(keyed);
-  return texture;
-}
-
 bool Opaque(const SDL_Surface* picture) {
   for (int y = 0; y < picture->h; ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(picture->pixels) + y * picture->pitch);
@@ -74,30 +59,17 @@ const LayerImage* FindImage(ImageHandle image) {
 }
 
 ImageHandle LoadImageToHandle(const char* path) {
-  SDL_Renderer* renderer = LayerRenderer();
   char hostPath[1024];
-  if (renderer == nullptr || !HostPath(path, hostPath, sizeof hostPath)) return -1;
+  if (LayerBackBuffer() == nullptr || !HostPath(path, hostPath, sizeof hostPath)) return -1;
   if (images.size() >= static_cast<size_t>(std::numeric_limits<ImageHandle>::max() - firstHandle)) return -1;
   SDL_Surface* picture = DecodeImageFile(hostPath);
   if (picture == nullptr) return -1;
-  LayerImage image{SDL_CreateTextureFromSurface(renderer, picture), KeyedTexture(renderer, picture),
-                   picture->w, picture->h, Opaque(picture)};
-  SDL_FreeSurface(picture);
-  if (image.plain == nullptr || image.keyed == nullptr) {
-    if (image.plain != nullptr) SDL_DestroyTexture(image.plain);
-    if (image.keyed != nullptr) SDL_DestroyTexture(image.keyed);
-    return -1;
-  }
-  SDL_SetTextureBlendMode(image.keyed, SDL_BLENDMODE_BLEND);
-  images.push_back(image);
+  images.push_back({picture, Opaque(picture)});
   return firstHandle + static_cast<ImageHandle>(images.size() - 1);
 }
 
 void ReleaseImages() {
-  for (const LayerImage& image : images) {
-    SDL_DestroyTexture(image.plain);
-    SDL_DestroyTexture(image.keyed);
-  }
+  for (const LayerImage& image : images) SDL_FreeSurface(image.pixels);
   firstHandle += static_cast<ImageHandle>(images.size());
   images.clear();
 }

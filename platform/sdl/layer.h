@@ -9,13 +9,10 @@
 constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 480;
 
-// One loaded image: the same pixels twice, as they are and with black keyed out.
+// One loaded image.
 struct LayerImage {
-  SDL_Texture* plain;
-  SDL_Texture* keyed;
-  int w;
-  int h;
-  bool opaque;  // no pixel of the picture itself is translucent
+  SDL_Surface* pixels;  // ARGB8888
+  bool opaque;          // no pixel of the picture itself is translucent
 };
 
 // quiet.cpp

@@ -6,8 +6,10 @@
 
 #include "platform/platform.h"
 
-SDL_Renderer* LayerRenderer();             // the back buffer's renderer; nullptr when not started
+SDL_Surface* LayerBackBuffer();            // what the draws compose (ARGB8888); nullptr when not started
+SDL_Renderer* LayerRenderer();             // what shows the back buffer in the window
 SDL_Window* LayerWindow();                 // the game's window; nullptr when not started
+void ShowBackBuffer();                     // PresentBackBuffer without its wait for the refresh
 Mix_Chunk* LayerSoundChunk(SoundHandle);   // a loaded sound's samples; nullptr for no such handle
 int LayerSoundVoice(SoundHandle sound);    // the mixer channel that is that sound's one voice
 int LayerFileVoice();                      // the mixer channel of PlaySoundFromFile

@@ -11,17 +11,27 @@ std::string caption;
 bool windowed = true;
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
+SDL_Texture* screen = nullptr;    // the back buffer's copy in the renderer
+SDL_Surface* backBuffer = nullptr;
 bool closed = false;
 bool active = true;
+
+void CloseDisplay() {
+  if (backBuffer != nullptr) SDL_FreeSurface(backBuffer);
+  if (screen != nullptr) SDL_DestroyTexture(screen);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  backBuffer = nullptr;
+  screen = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+}
 
 // The game prints nothing of its own, so the layer says once why it stops.
 int FailStart(const char* what) {
   std::fprintf(stderr, "plumbrick: %s: %s\n", what, SDL_GetError());
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  if (window != nullptr) SDL_DestroyWindow(window);
-  renderer = nullptr;
-  window = nullptr;
-  SDL_Quit();
+  CloseDisplay();
   return -1;
 }
 
@@ -49,6 +59,7 @@ bool ShowsNothingUnasked() {
 
 }  // namespace
 
+SDL_Surface* LayerBackBuffer() { return backBuffer; }
 SDL_Renderer* LayerRenderer() { return renderer; }
 SDL_Window* LayerWindow() { return window; }
 
@@ -91,6 +102,9 @@ int InitializeSystem() {
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) return FailStart("cannot draw into the window");
   if (!windowed) SDL_RenderSetLogicalSize(renderer, SCREEN_W, SCREEN_H);
+  screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+  backBuffer = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (screen == nullptr || backBuffer == nullptr) return FailStart("cannot draw into the window");
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -108,11 +122,7 @@ int TerminateSystem() {
   StopSound();
   StopInput();
   ReleaseImages();
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  renderer = nullptr;
-  window = nullptr;
-  SDL_Quit();
+  CloseDisplay();
   return 0;
 }
 
@@ -128,9 +138,15 @@ int PumpWindowMessages() {
   return closed ? -1 : 0;
 }
 
-int PresentBackBuffer() {
-  if (renderer == nullptr) return -1;
+void ShowBackBuffer() {
+  SDL_UpdateTexture(screen, nullptr, backBuffer->pixels, backBuffer->pitch);
+  SDL_RenderCopy(renderer, screen, nullptr, nullptr);
   SDL_RenderPresent(renderer);
+}
+
+int PresentBackBuffer() {
+  if (backBuffer == nullptr) return -1;
+  ShowBackBuffer();
   WaitForNextRefresh();
   return 0;
 }

@@ -575,6 +575,7 @@ TEST_F(DiskFiles, MaskedLoaderLeavesTheFileAsItFoundIt) {
       {"BM and undecodable", true, "BM" + body, true, false, true, "  " + body},
       {"a PNG", true, "\x89PNG\r\n" + body, false, false, false, "\x89PNG\r\n" + body},
       {"one space then B", true, " B" + body, false, false, false, " B" + body},
+      {"B then not M", true, "BA" + body, false, false, false, "BA" + body},
       {"a single byte", true, " ", false, false, false, " "},
       {"empty", true, "", false, false, false, ""},
       {"missing", false, "", false, false, false, ""},

@@ -1,4 +1,7 @@
 // What the drawing operations put into the back buffer, read back pixel by pixel.
+#include <SDL2/SDL_image.h>
+
+#include <array>
 #include <climits>
 #include <cstdlib>
 
@@ -28,14 +31,6 @@ Coverage CoverageOf(const std::vector<Pixel>& pixels) {
   }
   if (count == 0) return {};
   return {{minX, minY, maxX - minX + 1, maxY - minY + 1}, count};
-}
-
-bool Near(Pixel a, Pixel b, int tolerance) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
-    if (std::abs(ca - cb) > tolerance) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -106,6 +101,31 @@ TEST_F(LayerTest, TranslucentDrawKeepsBlackTransparent) {
   DrawImagePart(0, 0, 0, 0, 2, 1, image, 1, 0);
   EXPECT_EQ(Hex(At(0, 0)), Hex(WHITE));
   EXPECT_PRED3(Near, At(1, 0), 0xFF7F7FFF, 2) << Hex(At(1, 0));
+}
+
+// A PNG may carry translucency of its own; it combines with the blend opacity.
+TEST_F(LayerTest, PicturesWithTheirOwnAlphaBlendByIt) {
+  const Pixel row[] = {0x80FF0000, 0x0000FF00, BLUE, 0x80000000};
+  SDL_Surface* s = MakePicture(4, 1, [&](int x, int) { return row[x]; });
+  IMG_SavePNG(s, "alpha.png");
+  SDL_FreeSurface(s);
+  const ImageHandle image = LoadImageToHandle("alpha.png");
+  ASSERT_NE(image, -1);
+  struct Case {
+    int opacity, transparent;
+    Pixel expected[4];
+  } cases[] = {
+      {255, 0, {0xFFFF7F7F, WHITE, BLUE, 0xFF7F7F7F}},
+      {255, 1, {0xFFFF7F7F, WHITE, BLUE, WHITE}},
+      {128, 0, {0xFFFFBFBF, WHITE, 0xFF7F7FFF, 0xFFBFBFBF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "opacity " << c.opacity << " transparent " << c.transparent);
+    PaintWhite();
+    SetBlendMode(BLEND_ALPHA, c.opacity);
+    DrawImagePart(0, 0, 0, 0, 4, 1, image, c.transparent, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_PRED3(Near, At(i, 0), c.expected[i], 2) << i << " " << Hex(At(i, 0));
+  }
 }
 
 TEST_F(LayerTest, DrawImagePartIsClippedToTheScreen) {
@@ -229,6 +249,19 @@ TEST_F(LayerTest, HandlesAreNeverReused) {
   ASSERT_EQ(InitializeSystem(), 0);
   const ImageHandle h = LoadFilled("pic.bmp", 2, 2, BLUE);
   for (const ImageHandle old : seen) EXPECT_NE(h, old);
+}
+
+TEST_F(LayerTest, PresentShowsTheBackBufferInTheWindow) {
+  const ImageHandle image = LoadPicture("pic.bmp", 3, 1, [](int x, int) { return std::array{RED, GREEN, BLUE}[x]; });
+  ClearDrawTarget();
+  DrawImageStretched(0, 0, 640, 480, image, 0);
+  ASSERT_EQ(PresentBackBuffer(), 0);
+  std::vector<Pixel> shown(640 * 480);
+  ASSERT_EQ(SDL_RenderReadPixels(LayerRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 640 * 4), 0);
+  EXPECT_EQ(shown, ReadBack());
+  EXPECT_EQ(Hex(shown[100]), Hex(RED));
+  EXPECT_EQ(Hex(shown[320]), Hex(GREEN));
+  EXPECT_EQ(Hex(shown[600]), Hex(BLUE));
 }
 
 TEST_F(LayerTest, ClearMakesTheBackBufferBlack) {

@@ -60,14 +60,6 @@ void WritePicture(const std::string& format, const std::string& name, const Scra
   SDL_FreeSurface(s);
 }
 
-bool Near(Pixel a, Pixel b, int tolerance) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d > tolerance || d < -tolerance) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 TEST_F(LayerTest, FormatsAreToldByContent) {

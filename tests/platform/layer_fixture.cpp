@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -72,21 +73,29 @@ ImageHandle LayerTest::LoadFilled(const std::string& name, int w, int h, Pixel c
 }
 
 std::vector<Pixel> LayerTest::ReadBack() {
+  const SDL_Surface* back = LayerBackBuffer();
   std::vector<Pixel> pixels(640 * 480);
-  EXPECT_EQ(SDL_RenderReadPixels(LayerRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 640 * 4), 0)
-      << SDL_GetError();
+  for (int y = 0; y < 480; ++y) {
+    std::memcpy(&pixels[static_cast<size_t>(y * 640)], static_cast<const unsigned char*>(back->pixels) + y * back->pitch,
+                640 * sizeof(Pixel));
+  }
   return pixels;
 }
 
 Pixel LayerTest::At(int x, int y) { return ReadBack()[static_cast<size_t>(y * 640 + x)]; }
 
-void LayerTest::PaintWhite() {
-  SDL_SetRenderDrawColor(LayerRenderer(), 255, 255, 255, 255);
-  SDL_RenderClear(LayerRenderer());
-}
+void LayerTest::PaintWhite() { SDL_FillRect(LayerBackBuffer(), nullptr, WHITE); }
 
 std::string Hex(Pixel p) {
   char text[16];
   std::snprintf(text, sizeof text, "%08X", p);
   return text;
+}
+
+bool Near(Pixel a, Pixel b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > tolerance || d < -tolerance) return false;
+  }
+  return true;
 }

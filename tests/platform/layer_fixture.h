@@ -47,7 +47,7 @@ class LayerTest : public ::testing::Test {
   // Saves a picture as a BMP in the scratch directory and loads it through the layer.
   ImageHandle LoadPicture(const std::string& name, int w, int h, const std::function<Pixel(int, int)>& colour);
   ImageHandle LoadFilled(const std::string& name, int w, int h, Pixel colour);
-  // The back buffer as drawn so far, row by row.
+  // The back buffer as drawn so far, row by row (0xAARRGGBB).
   std::vector<Pixel> ReadBack();
   Pixel At(int x, int y);
   // Covers the back buffer with white, so that what a draw leaves out shows.
@@ -58,3 +58,5 @@ class LayerTest : public ::testing::Test {
 };
 
 std::string Hex(Pixel p);
+// Every channel within tolerance: blending may round either way.
+bool Near(Pixel a, Pixel b, int tolerance);
