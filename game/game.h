@@ -36,6 +36,7 @@ void TurnPieceClockwise();      // Cancel in a moving phase
 
 // play.cpp: one frame of play in its fixed order.
 void PlayStep();
+void PhaseStep();  // the step of the phase `phase` holds
 
 // intro.cpp
 void IntroStep();    // the step of PhaseIntro

@@ -3,7 +3,7 @@
 
 // The phase is read once: a phase set by a step takes effect next frame,
 // except the fly-away's hand-over, which runs before this read.
-static void PhaseStep() {
+void PhaseStep() {
   switch (g.phase) {
     case PhaseIntro: IntroStep(); break;
     case PhaseSpawn: SpawnStep(); break;

@@ -78,7 +78,20 @@ child_of() {
 }
 
 max_rss_kb() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
-hwm_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+# The peak and what is resident now, from /proc: "hwm=KB anon=KB file=KB".
+memory_kb() {
+  awk '/^VmHWM/ { h = $2 } /^RssAnon/ { a = $2 } /^RssFile/ { f = $2 }
+       END { printf "hwm=%s anon=%s file=%s", h, a, f }' "/proc/$1/status"
+}
+
+# Escape ends the game; one that is still there after 10 s is stopped.
+end_game() {
+  local pid=$1
+  xdotool key Escape
+  for _ in $(seq 500); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.02; done
+  kill "$pid" 2>/dev/null || true
+  echo "escape-ignored"
+}
 
 # Random play: pieces spread over the field by sideways moves and turns,
 # each then dropped with Down, now and then a sweep.
@@ -135,14 +148,14 @@ measure_config() {
   kill "$driver" 2>/dev/null || true
   wait "$driver" 2>/dev/null || true
   xdotool keyup Down 2>/dev/null || true
-  local hwm
-  hwm=$(hwm_kb "$game_pid")
-  xdotool key Escape
+  local memory ended
+  memory=$(memory_kb "$game_pid")
+  ended=$(end_game "$game_pid")
   wait "$time_pid" || true
   local rss
   rss=$(max_rss_kb "$scratch/game.time")
-  echo "$config title ${title_cpu} ${rss} hwm=$hwm" >>"$results"
-  echo "$config play ${play_cpu} ${rss} hwm=$hwm" >>"$results"
+  echo "$config title ${title_cpu} ${rss} ${memory} ${ended}" >>"$results"
+  echo "$config play ${play_cpu} ${rss} ${memory} ${ended}" >>"$results"
 }
 
 # Set but empty, the two variables keep the layer's own hints out, so SDL picks.
@@ -151,12 +164,14 @@ measure_config software SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=
 
 echo "Whole process under Xvfb, ${seconds} s each; CPU as a share of one core (X server beside it)."
 awk '
-  $2 == "empty" { ref[$1] = $3; refx[$1] = $4; renderer[$1] = $6 }
+  $2 == "empty" { ref[$1] = $3 }
   {
     ratio = ref[$1] > 0 ? $3 / ref[$1] : 0
     rss = $5 / 1024
     cpu_ok = ($2 == "empty") ? "" : (ratio <= 1.5 ? "meets 1.5x" : "MISSES 1.5x")
     rss_ok = ($2 == "empty") ? "" : (rss < 40 ? "meets 40 MB" : "MISSES 40 MB")
-    printf "%-10s %-6s cpu %6.2f%%  x server %6.2f%%  ratio %5.2f %-12s peak RSS %6.1f MB %s %s\n",
-           $1, $2, 100 * $3, 100 * $4, ratio, cpu_ok, rss, rss_ok, ($2 == "empty") ? "renderer " renderer[$1] : $6
+    extra = ""
+    for (i = 6; i <= NF; i++) extra = extra " " $i
+    printf "%-10s %-6s cpu %6.2f%%  x server %6.2f%%  ratio %5.2f %-12s peak RSS %6.1f MB %-13s%s\n",
+           $1, $2, 100 * $3, 100 * $4, ratio, cpu_ok, rss, rss_ok, ($2 == "empty") ? " renderer" extra : extra
   }' "$results"

@@ -13,6 +13,7 @@ Clock::duration period = std::chrono::microseconds(16667);
 Clock::time_point lastRefresh;
 bool paced = false;
 
+// Seeded from the clock as the program starts, so every run draws other pieces.
 std::mt19937 engine{static_cast<std::mt19937::result_type>(
     std::chrono::system_clock::now().time_since_epoch().count() ^
     Clock::now().time_since_epoch().count())};

@@ -47,7 +47,8 @@ SDL_Surface* DecodeImageFile(const char* hostPath) {
   SDL_Surface* decoded = Decode(rw);
   SDL_RWclose(rw);
   if (decoded == nullptr) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  // A picture without pixels would leave nothing to stretch from.
+  SDL_Surface* argb = decoded->w > 0 && decoded->h > 0 ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   SDL_FreeSurface(decoded);
   return argb;
 }

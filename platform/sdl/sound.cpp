@@ -27,6 +27,28 @@ bool LoopsFor(int playType, int& loops) {
 
 bool ToHost(const char* path, char (&out)[1024]) { return HostPath(path, out, sizeof out); }
 
+// Sound files are WAV, Ogg or MP3, told by content. The mixer would take any
+// format it knows, MIDI and tracker modules among them, and decode it whole:
+// a few bytes of MIDI can ask for hours of audio.
+bool SoundContent(const unsigned char* head, size_t n) {
+  if (n >= 12 && SDL_memcmp(head, "RIFF", 4) == 0 && SDL_memcmp(head + 8, "WAVE", 4) == 0) return true;
+  if (n >= 4 && SDL_memcmp(head, "OggS", 4) == 0) return true;
+  if (n >= 3 && SDL_memcmp(head, "ID3", 3) == 0) return true;
+  return n >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;  // an MPEG audio frame
+}
+
+Mix_Chunk* LoadChunk(const char* host) {
+  SDL_RWops* rw = SDL_RWFromFile(host, "rb");
+  if (rw == nullptr) return nullptr;
+  unsigned char head[12] = {};
+  const size_t n = SDL_RWread(rw, head, 1, sizeof head);
+  if (!SoundContent(head, n) || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  return Mix_LoadWAV_RW(rw, 1);
+}
+
 void FreeMusic() {
   if (music == nullptr) return;
   Mix_HaltMusic();
@@ -78,7 +100,7 @@ SoundHandle LoadSoundToHandle(const char* path) {
   char host[1024];
   if (!mixerOpen || !ToHost(path, host)) return -1;
   // The mixer tells WAV from Ogg Vorbis by content and decodes the whole file.
-  Mix_Chunk* chunk = Mix_LoadWAV(host);
+  Mix_Chunk* chunk = LoadChunk(host);
   if (chunk == nullptr) return -1;
   sounds.push_back(chunk);
   Mix_AllocateChannels(static_cast<int>(sounds.size()) + 1);
@@ -102,7 +124,7 @@ int PlaySoundFromFile(const char* path, int playType) {
   fileSound = nullptr;
   char host[1024];
   if (!ToHost(path, host)) return -1;
-  fileSound = Mix_LoadWAV(host);
+  fileSound = LoadChunk(host);
   if (fileSound == nullptr) return -1;
   return Mix_PlayChannel(FILE_VOICE, fileSound, loops) == FILE_VOICE ? 0 : -1;
 }

@@ -82,9 +82,9 @@ int ChangeWindowMode(int wantWindowed) {
 int InitializeSystem() {
   if (window != nullptr) return -1;
   SilenceLibraries();
-  // The software renderer draws the same pixels everywhere, and shown straight through the
-  // window system rather than through OpenGL it costs little on any machine. Environment
-  // variables of the same names still override both.
+  // The layer composes the back buffer itself; the renderer only shows it, and the software
+  // one does that straight through the window system, cheaply on any machine, where SDL
+  // would otherwise go through OpenGL. Environment variables of the same names override both.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The game stands still while it is not the active window, so the pad may always be read;

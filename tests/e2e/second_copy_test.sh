@@ -5,13 +5,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup
 
 # While the run directory is held, a copy there ends at once.
-flock "$E2E_DIR/plumbrick.lock" sleep 30 &
-holder=$!
-trap 'kill $holder 2>/dev/null || true; e2e_cleanup' EXIT
-for i in $(seq 100); do
-  flock -n "$E2E_DIR/plumbrick.lock" true 2>/dev/null || break
-  sleep 0.02
-done
+exec 9>"$E2E_DIR/plumbrick.lock"
+flock -n 9 || e2e_fail "cannot hold the lock file"
 e2e_start
 e2e_wait_exit 2
 [ "$GAME_STATUS" = 0 ] || e2e_fail "a copy in a held directory ended with $GAME_STATUS"
@@ -19,7 +14,7 @@ e2e_wait_exit 2
 
 # Meanwhile a copy in another directory starts as usual.
 other=$(mktemp -d "${TMPDIR:-/tmp}/plumbrick-e2e.XXXXXX")
-trap 'kill $holder 2>/dev/null || true; rm -rf "$other"; e2e_cleanup' EXIT
+trap 'rm -rf "$other"; e2e_cleanup' EXIT
 cp -r "$PLUMBRICK_RUN_DIR/." "$other/"
 rm -f "$other/plumbrick.lock"
 e2e_start "$other"

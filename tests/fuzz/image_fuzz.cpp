@@ -24,12 +24,12 @@ void DrawLoaded(ImageHandle image) {
   if (image == -1) return;
   const LayerImage* loaded = FindImage(image);
   if (loaded == nullptr) Finding("handle", "a handle that succeeded finds no image");
-  if (loaded->w <= 0 || loaded->h <= 0) Finding("handle", "an image without pixels");
-  DrawImagePart(0, 0, 0, 0, loaded->w, loaded->h, image, 1, 0);
+  if (loaded->pixels->w <= 0 || loaded->pixels->h <= 0) Finding("handle", "an image without pixels");
+  DrawImagePart(0, 0, 0, 0, loaded->pixels->w, loaded->pixels->h, image, 1, 0);
   SetBlendMode(BLEND_ALPHA, 115);
-  DrawImagePart(-7, -7, loaded->w / 2, loaded->h / 2, 50, 50, image, 1, 0);
+  DrawImagePart(-7, -7, loaded->pixels->w / 2, loaded->pixels->h / 2, 50, 50, image, 1, 0);
   SetBlendMode(BLEND_NONE, 0);
-  DrawImageStretched(10, 10, 10 + loaded->w / 3 + 1, 10 + loaded->h / 3 + 1, image, 1);
+  DrawImageStretched(10, 10, 10 + loaded->pixels->w / 3 + 1, 10 + loaded->pixels->h / 3 + 1, image, 1);
 }
 
 // The loader decodes what LoadImageToHandle decodes on "BM" + input.
@@ -38,7 +38,7 @@ void ExpectSameDecode(ImageHandle masked, ImageHandle direct, const char* which)
   if (masked == -1) return;
   const LayerImage* a = FindImage(masked);
   const LayerImage* b = FindImage(direct);
-  if (a == nullptr || b == nullptr || a->w != b->w || a->h != b->h)
+  if (a == nullptr || b == nullptr || a->pixels->w != b->pixels->w || a->pixels->h != b->pixels->h)
     Finding("masked loader", which);
 }
 

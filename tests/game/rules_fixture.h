@@ -29,16 +29,17 @@ inline std::set<int> SlotsInState(int state) {
   return slots;
 }
 
-// The one phase step of a play frame, for the phases after a lock.
+// The one phase step of a play frame, for the phases after a lock, without
+// the mascot and the display around it.
 inline void RulesFrame() {
   switch (g.phase) {
-    case PhaseMatch: MatchStep(); break;
-    case PhaseClear: ClearStep(); break;
-    case PhaseLoosen: LoosenStep(); break;
-    case PhaseSettle: SettleStep(); break;
-    case PhaseAfterLanding: AfterLandingStep(); break;
-    case PhaseCheck: CheckStep(); break;
-    case PhaseGameOver: GameOverStep(); break;
+    case PhaseMatch:
+    case PhaseClear:
+    case PhaseLoosen:
+    case PhaseSettle:
+    case PhaseAfterLanding:
+    case PhaseCheck:
+    case PhaseGameOver: PhaseStep(); break;
     default: FAIL() << "phase " << g.phase << " is not one of the landing's";
   }
 }

@@ -116,6 +116,11 @@ TEST_F(LayerTest, UnreadableFilesGiveMinusOne) {
       {"a BMP cut short", bmp.substr(0, 60)},
       {"a PNG cut short", png.substr(0, 40)},
       {"one byte", "B"},
+      {"a TGA with no pixels", [] {
+         std::string t = Tga(24, false).substr(0, 18);
+         t[12] = t[14] = 0;
+         return t;
+       }()},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -48,6 +48,21 @@ TEST_F(LayerTest, WindowIsAFixedCentred640x480WithItsCaption) {
   EXPECT_EQ(ChangeWindowMode(0), -1) << "the mode is fixed once started";
 }
 
+TEST(LayerStart, FullScreenStillDraws640x480) {
+  UseHeadlessDrivers();
+  ASSERT_EQ(ChangeWindowMode(0), 0);
+  ASSERT_EQ(InitializeSystem(), 0);
+  EXPECT_TRUE(SDL_GetWindowFlags(LayerWindow()) & SDL_WINDOW_FULLSCREEN);
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(LayerRenderer(), &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(LayerBackBuffer()->w, 640);
+  EXPECT_EQ(PresentBackBuffer(), 0);
+  TerminateSystem();
+  ChangeWindowMode(1);
+}
+
 TEST(LayerStart, FailureSaysWhyInOneLineAndLeavesNothingOpen) {
   UseHeadlessDrivers();
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
