@@ -11,31 +11,36 @@ static bool IsOuterMember(const Sprite& s, int32_t colour, int32_t x, int32_t y)
   return s.state >= 1 && s.srcX == colour && s.x == x && s.y == y;
 }
 
-// Where the first outer member lies from the middle; the second lies opposite.
-struct LineCase {
-  int32_t dx;
-  int32_t dy;
-};
+// The opposite member k of a line through the middle whose first outer member
+// lies at (dx, dy) from it.
+static bool FindOpposite(const Sprite& middle, int32_t dx, int32_t dy, int32_t* found) {
+  for (int32_t k = poolFirst; k < poolEnd; ++k) {
+    if (IsOuterMember(g.blockSprites[k], middle.srcX, middle.x - dx, middle.y - dy)) {
+      *found = k;
+      return true;
+    }
+  }
+  return false;
+}
 
-static constexpr LineCase lineCases[8] = {
-    {-50, 0},   {50, 0},    // across
-    {0, -50},   {0, 50},    // down
-    {-50, -50}, {50, 50},   // falling to the right
-    {50, -50},  {-50, 50},  // rising to the right
-};
+static bool IsNeighbourOffset(int32_t d) { return d == -50 || d == 0 || d == 50; }
 
+// Every record j is tried as an outer member; where it lies from the middle
+// names the one line it can belong to (across, down or a diagonal), so only
+// that line's opposite cell is searched.
 static void MarkLinesThrough(int32_t i) {
   Sprite& middle = g.blockSprites[i];
   for (int32_t j = poolFirst; j < poolEnd; ++j) {
-    for (const LineCase& c : lineCases) {
-      if (!IsOuterMember(g.blockSprites[j], middle.srcX, middle.x + c.dx, middle.y + c.dy)) continue;
-      for (int32_t k = poolFirst; k < poolEnd; ++k) {
-        if (!IsOuterMember(g.blockSprites[k], middle.srcX, middle.x - c.dx, middle.y - c.dy)) continue;
-        middle.state = BlockMatched;
-        g.blockSprites[j].state = BlockMatched;
-        g.blockSprites[k].state = BlockMatched;
-      }
-    }
+    const Sprite& outer = g.blockSprites[j];
+    const int32_t dx = outer.x - middle.x;
+    const int32_t dy = outer.y - middle.y;
+    if (!IsNeighbourOffset(dx) || !IsNeighbourOffset(dy) || (dx == 0 && dy == 0)) continue;
+    if (!IsOuterMember(outer, middle.srcX, outer.x, outer.y)) continue;
+    int32_t k = 0;
+    if (!FindOpposite(middle, dx, dy, &k)) continue;
+    middle.state = BlockMatched;
+    g.blockSprites[j].state = BlockMatched;
+    g.blockSprites[k].state = BlockMatched;
   }
 }
 
