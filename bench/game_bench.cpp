@@ -1,7 +1,7 @@
 // The game's own cost per frame, against the scripted platform with drawing
 // logged off, in the heaviest frames play can bring: the match search over a
 // full pool, 77 blocks settling at once, 80 clear effects running. A frame
-// lasts 16,700 us at 60 Hz; the game's part must stay under 200 us.
+// lasts 16,700 us at 60 Hz; the game's own work must stay under 200 us.
 #include <benchmark/benchmark.h>
 
 #include "tests/stress/fields.h"

@@ -86,12 +86,17 @@ memory_kb() {
 
 # Escape ends the game; one that is still there after 10 s is stopped.
 end_game() {
-  local pid=$1
-  xdotool key Escape
-  for _ in $(seq 500); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.02; done
+  local pid=$1 gone=""
+  xdotool keydown Escape
+  for _ in $(seq 500); do kill -0 "$pid" 2>/dev/null || { gone=1; break; }; sleep 0.02; done
+  xdotool keyup Escape  # or the next program would start with it held
+  [ -n "$gone" ] && return 0
   kill "$pid" 2>/dev/null || true
   echo "escape-ignored"
 }
+
+# The game reads the keyboard once a frame: a key is held for a few frames.
+press() { xdotool keydown "$1"; sleep 0.06; xdotool keyup "$1"; sleep 0.03; }
 
 # Random play: pieces spread over the field by sideways moves and turns,
 # each then dropped with Down, now and then a sweep.
@@ -99,8 +104,8 @@ drive_play() {
   local keys=(Left Right Left Right z x a)
   while true; do
     local n=$((RANDOM % 4)) key=${keys[$((RANDOM % 2))]}
-    for _ in $(seq 0 $n); do xdotool key "$key"; sleep 0.05; done
-    xdotool key "${keys[$((2 + RANDOM % 5))]}"
+    for _ in $(seq 0 $n); do press "$key"; done
+    press "${keys[$((2 + RANDOM % 5))]}"
     xdotool keydown Down; sleep 0.9; xdotool keyup Down
     sleep 0.2
   done
@@ -139,7 +144,7 @@ measure_config() {
   sleep 1.5  # the boot step's calibration, and the title settling
   local title_cpu
   title_cpu=$(cpu_share "$game_pid")
-  xdotool key z; sleep 0.3; xdotool key z  # start a game, then its intro
+  press z; sleep 0.2; press z  # start a game, then its intro
   sleep 3.5                                 # the intro, to the first piece
   drive_play &
   local driver=$!

@@ -58,17 +58,21 @@ for target in $targets; do
   log=$work/log.txt
   echo "== fuzz $target: $seconds s, $(ls "$work/seeds" | wc -l) seeds, $(ls "$work/corpus" | wc -l) in the corpus"
   rc=0
-  (cd "$work" && "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 \
+  # The sound target keeps its sounds a while and checks for leaks itself.
+  leaks=1
+  [ "$target" = sound ] && leaks=0
+  (cd "$work" && PLUMBRICK_FUZZ_FINDINGS=$work/findings "$build/tests/fuzz/${target}_fuzz" \
+    -max_total_time="$seconds" -timeout=10 -detect_leaks=$leaks \
     -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" \
     "$work/corpus" "$work/seeds" "$root/tests/fuzz/regressions/$target") >"$log" 2>&1 || rc=$?
   execs=$(awk '/stat::number_of_executed_units/ { print $2 }' "$log" | tail -n 1)
   speed=$(awk '/stat::average_exec_per_sec/ { print $2 }' "$log" | tail -n 1)
-  findings=$(ls "$work/findings")
+  findings=$(ls "$work/findings" | wc -l)
   echo "   executions: ${execs:-?} (${speed:-?}/s), corpus now $(ls "$work/corpus" | wc -l), exit code $rc"
-  if [ "$rc" -ne 0 ] || [ -n "$findings" ]; then
+  if [ "$rc" -ne 0 ] || [ "$findings" -gt 0 ]; then
     status=1
-    echo "   FINDINGS in $work/findings: ${findings:-none saved}"
+    echo "   FINDINGS: $findings file(s) in $work/findings: $(ls "$work/findings" | head -n 5 | tr '\n' ' ')"
     grep -E '^(==[0-9]+==ERROR|SUMMARY|FINDING|.*runtime error)' "$log" | head -n 20 | sed 's/^/   /'
     echo "   full log: $log"
   else

@@ -7,3 +7,7 @@
 // By content: BMP, PNG, JPEG, TGA; nullptr on failure; caller frees.
 // The surface is always SDL_PIXELFORMAT_ARGB8888.
 SDL_Surface* DecodeImageFile(const char* hostPath);
+
+// JPEG bytes decoded by libjpeg to ARGB8888; nullptr on failure, with `declined` set when
+// the picture's colour layout is left to SDL_image. Caller frees.
+SDL_Surface* DecodeJpeg(const unsigned char* data, size_t size, bool& declined);

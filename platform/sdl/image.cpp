@@ -18,25 +18,66 @@ namespace {
 std::vector<LayerImage> images;  // the live images; images[i] has handle firstHandle + i
 ImageHandle firstHandle = 1;
 
+// A decoder sizes its picture from the header alone, so a few bytes of a damaged
+// file can ask for gigabytes. While this thread decodes, SDL's allocations (the
+// pictures among them) are held to far more than any picture of the game needs.
+constexpr size_t DECODE_ALLOCATION_LIMIT = size_t{64} << 20;  // 4096 x 4096 ARGB
+thread_local bool decoding = false;
+SDL_malloc_func sdlMalloc;
+SDL_calloc_func sdlCalloc;
+SDL_realloc_func sdlRealloc;
+SDL_free_func sdlFree;
+
+bool TooLarge(size_t count, size_t size) {
+  return decoding && size != 0 && count > DECODE_ALLOCATION_LIMIT / size;
+}
+void* LimitedMalloc(size_t size) { return TooLarge(1, size) ? nullptr : sdlMalloc(size); }
+void* LimitedCalloc(size_t count, size_t size) { return TooLarge(count, size) ? nullptr : sdlCalloc(count, size); }
+void* LimitedRealloc(void* p, size_t size) { return TooLarge(1, size) ? nullptr : sdlRealloc(p, size); }
+
+// Before main, while no thread of SDL's runs; the allocator underneath stays SDL's own.
+const bool allocationsLimited = [] {
+  SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+  return SDL_SetMemoryFunctions(LimitedMalloc, LimitedCalloc, LimitedRealloc, sdlFree) == 0;
+}();
+
+// The whole file in memory for libjpeg, which then decodes straight to ARGB8888.
+SDL_Surface* DecodeJpegFile(SDL_RWops* rw) {
+  const Sint64 size = SDL_RWsize(rw);
+  if (size <= 0) return nullptr;
+  auto* data = static_cast<unsigned char*>(SDL_malloc(static_cast<size_t>(size)));
+  if (data == nullptr) return nullptr;
+  bool declined = false;
+  SDL_Surface* picture = nullptr;
+  if (SDL_RWread(rw, data, 1, static_cast<size_t>(size)) == static_cast<size_t>(size)) {
+    picture = DecodeJpeg(data, static_cast<size_t>(size), declined);
+  } else {
+    declined = true;
+  }
+  SDL_free(data);
+  if (!declined || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return picture;
+  return IMG_LoadJPG_RW(rw);
+}
+
 SDL_Surface* Decode(SDL_RWops* rw) {
   unsigned char sig[4] = {};
   const size_t n = SDL_RWread(rw, sig, 1, sizeof sig);
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return nullptr;
   if (n >= 2 && sig[0] == 'B' && sig[1] == 'M') return SDL_LoadBMP_RW(rw, 0);
   if (n == 4 && std::memcmp(sig, "\x89PNG", 4) == 0) return IMG_LoadPNG_RW(rw);
-  if (n >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) return IMG_LoadJPG_RW(rw);
+  if (n >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) return DecodeJpegFile(rw);
   // TGA has no signature; its loader rejects headers that make no sense.
   return IMG_LoadTGA_RW(rw);
 }
 
+// Without an early exit, so that the compiler takes many pixels at a time.
 bool Opaque(const SDL_Surface* picture) {
+  uint32_t all = 0xFFFFFFFFu;
   for (int y = 0; y < picture->h; ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(picture->pixels) + y * picture->pitch);
-    for (int x = 0; x < picture->w; ++x) {
-      if ((row[x] >> 24) != 0xFF) return false;
-    }
+    for (int x = 0; x < picture->w; ++x) all &= row[x];
   }
-  return true;
+  return (all >> 24) == 0xFF;
 }
 
 }  // namespace
@@ -44,11 +85,19 @@ bool Opaque(const SDL_Surface* picture) {
 SDL_Surface* DecodeImageFile(const char* hostPath) {
   SDL_RWops* rw = SDL_RWFromFile(hostPath, "rb");
   if (rw == nullptr) return nullptr;
+  decoding = allocationsLimited;
   SDL_Surface* decoded = Decode(rw);
   SDL_RWclose(rw);
-  if (decoded == nullptr) return nullptr;
   // A picture without pixels would leave nothing to stretch from.
-  SDL_Surface* argb = decoded->w > 0 && decoded->h > 0 ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (decoded != nullptr && decoded->w > 0 && decoded->h > 0 && decoded->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      !SDL_HasColorKey(decoded)) {
+    decoding = false;
+    return decoded;  // already as the layer keeps it
+  }
+  SDL_Surface* argb = decoded != nullptr && decoded->w > 0 && decoded->h > 0
+                          ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0)
+                          : nullptr;
+  decoding = false;
   SDL_FreeSurface(decoded);
   return argb;
 }

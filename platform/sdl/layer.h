@@ -22,13 +22,17 @@ void SilenceLibraries();  // InitializeSystem, first: the libraries under SDL pr
 const LayerImage* FindImage(ImageHandle image);  // draws: the live image of a handle, or nullptr
 void ReleaseImages();                            // DeleteAllImages and TerminateSystem
 
+// system.cpp
+SDL_Surface* LayerTarget();  // the back buffer as the draws compose it, without finishing a clear
+
 // draw.cpp
 void ResetDrawing();  // InitializeSystem: blending off
+void FinishClear();   // before the back buffer is read or shown: a clear still owed is done
 
 // sound.cpp
 void StartSound();       // InitializeSystem: opens the mixer; a failure leaves every sound op at -1
 void StopSound();        // TerminateSystem: frees every sound and the music, closes the mixer
-void CloseEndedMusic();  // PumpWindowMessages: frees music that was played once and has ended
+void CloseEndedMusic();  // PumpWindowMessages: music that has ended: repeating, played again; else freed
 
 // input.cpp
 void StartInput();  // InitializeSystem: counts and opens the joypads present now

@@ -16,6 +16,7 @@ bool mixerOpen = false;
 std::vector<Mix_Chunk*> sounds;  // handle k is sounds[k - 1]
 Mix_Chunk* fileSound = nullptr;
 Mix_Music* music = nullptr;
+bool musicRepeats = false;  // PLAY_REPEATING: started again each time it ends
 
 // Mixer loop counts: -1 forever, 0 once; anything else is not a play type.
 bool LoopsFor(int playType, int& loops) {
@@ -37,16 +38,35 @@ bool SoundContent(const unsigned char* head, size_t n) {
   return n >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;  // an MPEG audio frame
 }
 
-Mix_Chunk* LoadChunk(const char* host) {
+// Music is a standard MIDI file. Told by content, the mixer would play any other
+// file as a tracker module, a damaged one as noise.
+bool MidiContent(const unsigned char* head, size_t n) { return n >= 4 && SDL_memcmp(head, "MThd", 4) == 0; }
+
+// The file opened at its start if its first bytes pass `accepted`, else nullptr.
+SDL_RWops* OpenAccepted(const char* host, bool (*accepted)(const unsigned char*, size_t)) {
   SDL_RWops* rw = SDL_RWFromFile(host, "rb");
   if (rw == nullptr) return nullptr;
   unsigned char head[12] = {};
   const size_t n = SDL_RWread(rw, head, 1, sizeof head);
-  if (!SoundContent(head, n) || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
-    SDL_RWclose(rw);
-    return nullptr;
-  }
-  return Mix_LoadWAV_RW(rw, 1);
+  if (accepted(head, n) && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0) return rw;
+  SDL_RWclose(rw);
+  return nullptr;
+}
+
+// The file is closed here: handed to the mixer to close, a file that its MP3
+// decoder refuses is never closed.
+Mix_Chunk* LoadChunk(const char* host) {
+  SDL_RWops* rw = OpenAccepted(host, SoundContent);
+  if (rw == nullptr) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
+  return chunk;
+}
+
+// The music reads its file while it plays, so the mixer closes it.
+Mix_Music* LoadMidi(const char* host) {
+  SDL_RWops* rw = OpenAccepted(host, MidiContent);
+  return rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
 }
 
 void FreeMusic() {
@@ -84,8 +104,12 @@ void StopSound() {
   mixerOpen = false;
 }
 
+// Repeating music is started again here, never looped by the mixer: FluidSynth
+// loops a song without length (an empty or a damaged file) for ever within one
+// audio callback, and the game waits on the audio lock with it.
 void CloseEndedMusic() {
-  if (music != nullptr && Mix_PlayingMusic() == 0) FreeMusic();
+  if (music == nullptr || Mix_PlayingMusic() != 0) return;
+  if (!musicRepeats || Mix_PlayMusic(music, 1) != 0) FreeMusic();
 }
 
 Mix_Chunk* LayerSoundChunk(SoundHandle sound) {
@@ -135,13 +159,14 @@ int PlayMusicFile(const char* path, int playType) {
   FreeMusic();
   char host[1024];
   if (!ToHost(path, host)) return -1;
-  music = Mix_LoadMUS(host);
+  music = LoadMidi(host);
   if (music == nullptr) return -1;
   // For music the mixer counts plays, not repeats: 1 is once.
-  if (Mix_PlayMusic(music, loops == 0 ? 1 : -1) != 0) {
+  if (Mix_PlayMusic(music, 1) != 0) {
     FreeMusic();
     return -1;
   }
+  musicRepeats = loops != 0;
   return 0;
 }
 

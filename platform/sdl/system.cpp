@@ -1,4 +1,6 @@
 // Start-up, the window and its messages, shut-down.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,15 +15,17 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* screen = nullptr;    // the back buffer's copy in the renderer
 SDL_Surface* backBuffer = nullptr;
+bool composedInWindow = false;    // the back buffer is the window's own surface
 bool closed = false;
 bool active = true;
 
 void CloseDisplay() {
-  if (backBuffer != nullptr) SDL_FreeSurface(backBuffer);
+  if (backBuffer != nullptr && !composedInWindow) SDL_FreeSurface(backBuffer);
   if (screen != nullptr) SDL_DestroyTexture(screen);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
   backBuffer = nullptr;
+  composedInWindow = false;
   screen = nullptr;
   renderer = nullptr;
   window = nullptr;
@@ -57,9 +61,28 @@ bool ShowsNothingUnasked() {
   return asked == nullptr || std::strstr(asked, driver) == nullptr;
 }
 
+// The software renderer draws into the window's own surface and presents it as it is: a
+// windowed game composes there directly and spares a copy into a texture and one out of
+// it. Anything else (full screen scales; other renderers; other pixel layouts) keeps the
+// back buffer of its own.
+SDL_Surface* ComposableWindowSurface() {
+  SDL_RendererInfo info{};
+  if (!windowed || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "software") != 0) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->w != SCREEN_W || surface->h != SCREEN_H) return nullptr;
+  const SDL_PixelFormat& f = *surface->format;
+  const bool argbLayout = f.BytesPerPixel == 4 && f.Rmask == 0x00FF0000u && f.Gmask == 0x0000FF00u &&
+                          f.Bmask == 0x000000FFu && (f.Amask == 0 || f.Amask == 0xFF000000u);
+  return argbLayout ? surface : nullptr;
+}
+
 }  // namespace
 
-SDL_Surface* LayerBackBuffer() { return backBuffer; }
+SDL_Surface* LayerTarget() { return backBuffer; }
+SDL_Surface* LayerBackBuffer() {
+  FinishClear();
+  return backBuffer;
+}
 SDL_Renderer* LayerRenderer() { return renderer; }
 SDL_Window* LayerWindow() { return window; }
 
@@ -81,6 +104,10 @@ int ChangeWindowMode(int wantWindowed) {
 
 int InitializeSystem() {
   if (window != nullptr) return -1;
+  // Each scene frees its pictures and loads the next ones, of the same sizes: kept in the
+  // heap rather than handed back to the system and faulted in afresh, the memory is reused.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   SilenceLibraries();
   // The layer composes the back buffer itself; the renderer only shows it, and the software
   // one does that straight through the window system, cheaply on any machine, where SDL
@@ -102,9 +129,13 @@ int InitializeSystem() {
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) return FailStart("cannot draw into the window");
   if (!windowed) SDL_RenderSetLogicalSize(renderer, SCREEN_W, SCREEN_H);
-  screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
-  backBuffer = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (screen == nullptr || backBuffer == nullptr) return FailStart("cannot draw into the window");
+  backBuffer = ComposableWindowSurface();
+  composedInWindow = backBuffer != nullptr;
+  if (!composedInWindow) {
+    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+    backBuffer = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (screen == nullptr || backBuffer == nullptr) return FailStart("cannot draw into the window");
+  }
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -139,8 +170,11 @@ int PumpWindowMessages() {
 }
 
 void ShowBackBuffer() {
-  SDL_UpdateTexture(screen, nullptr, backBuffer->pixels, backBuffer->pitch);
-  SDL_RenderCopy(renderer, screen, nullptr, nullptr);
+  FinishClear();
+  if (!composedInWindow) {
+    SDL_UpdateTexture(screen, nullptr, backBuffer->pixels, backBuffer->pitch);
+    SDL_RenderCopy(renderer, screen, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer);
 }
 

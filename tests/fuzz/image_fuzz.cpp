@@ -24,12 +24,15 @@ void DrawLoaded(ImageHandle image) {
   if (image == -1) return;
   const LayerImage* loaded = FindImage(image);
   if (loaded == nullptr) Finding("handle", "a handle that succeeded finds no image");
-  if (loaded->pixels->w <= 0 || loaded->pixels->h <= 0) Finding("handle", "an image without pixels");
-  DrawImagePart(0, 0, 0, 0, loaded->pixels->w, loaded->pixels->h, image, 1, 0);
+  const SDL_Surface* pixels = loaded->pixels;
+  if (pixels->w <= 0 || pixels->h <= 0) Finding("handle", "an image without pixels");
+  // Far beyond any picture of the game: a damaged header, which must not cost gigabytes.
+  if (static_cast<int64_t>(pixels->w) * pixels->h > int64_t{4096} * 4096) Finding("handle", "a giant image");
+  DrawImagePart(0, 0, 0, 0, pixels->w, pixels->h, image, 1, 0);
   SetBlendMode(BLEND_ALPHA, 115);
-  DrawImagePart(-7, -7, loaded->pixels->w / 2, loaded->pixels->h / 2, 50, 50, image, 1, 0);
+  DrawImagePart(-7, -7, pixels->w / 2, pixels->h / 2, 50, 50, image, 1, 0);
   SetBlendMode(BLEND_NONE, 0);
-  DrawImageStretched(10, 10, 10 + loaded->pixels->w / 3 + 1, 10 + loaded->pixels->h / 3 + 1, image, 1);
+  DrawImageStretched(10, 10, 10 + pixels->w / 3 + 1, 10 + pixels->h / 3 + 1, image, 1);
 }
 
 // The loader decodes what LoadImageToHandle decodes on "BM" + input.

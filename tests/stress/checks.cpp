@@ -120,13 +120,14 @@ std::string CheckPool(const Watch& w) {
     if (taken[col] & (1u << step)) return Fail("two blocks at (%d, %d), one of them record %d", s.x, s.y, i);
     taken[col] |= 1u << step;
 
-    // States: in play, matched or falling, clearing, and the sweep's fade.
+    // States: in play, matched (the search's frame), falling, clearing, and
+    // the sweep's fade.
     const bool fade = s.state > 1 && (s.state - 1) % 6 == 0 && s.srcX == sweepColour &&
                       phase == PhaseAfterLanding && g.sweepActive == 1;
-    const bool matched = s.state == BlockMatched &&
-                         ((phase == PhaseClear && g.phaseTimer == 0) || phase == PhaseSettle);
+    const bool matched = s.state == BlockMatched && phase == PhaseClear && g.phaseTimer == 0;
+    const bool falling = s.state == 2 && phase == PhaseSettle;
     const bool clearing = s.state == BlockClearing && phase == PhaseClear && g.phaseTimer >= 1;
-    if (s.state != 1 && !fade && !matched && !clearing)
+    if (s.state != 1 && !fade && !matched && !falling && !clearing)
       return Fail("block %d has state %d in phase %d (phaseTimer %d)", i, s.state, phase, g.phaseTimer);
     if (s.srcX < 0 || s.srcX > 250 || s.srcX % 50 != 0) return Fail("block %d has colour srcX %d", i, s.srcX);
     if (s.srcX == 200 && w.gameTopLevel < 50)
@@ -185,8 +186,6 @@ std::string CheckPlay(Watch& w) {
   return "";
 }
 
-// Every record drawn makes one draw call; one drawn with a handle no longer
-// live must hold an image of an earlier scene, which the layer released.
 // Which handles are live, by handle; rebuilt only when a scene change loads
 // or releases images.
 const std::vector<bool>& LiveHandles() {
@@ -202,6 +201,8 @@ const std::vector<bool>& LiveHandles() {
   return live;
 }
 
+// Every record drawn makes one draw call; one drawn with a handle no longer
+// live must hold an image of an earlier scene, which the layer released.
 std::string CheckDraws(Watch& w, Coverage& seen) {
   const int liveFloor = fake.liveImages.empty() ? fake.nextImage : *fake.liveImages.begin();
   const std::vector<bool>& live = LiveHandles();

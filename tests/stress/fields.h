@@ -44,7 +44,7 @@ inline bool IsPieceSlot(int slot) {
 
 // Frees every pool record but the piece's, then lays the picture out with the
 // lowest free records; returns how many blocks it placed.
-inline int LayField(FieldPicture rows, int blockState = 1) {
+inline int LayField(FieldPicture rows) {
   for (int i = 1; i < blockRecordCount; ++i) {
     if (IsPieceSlot(i)) continue;
     g.blockSprites[i].state = 0;
@@ -61,7 +61,6 @@ inline int LayField(FieldPicture rows, int blockState = 1) {
       while (slot < blockRecordCount && (IsPieceSlot(slot) || g.blockSprites[slot].state != 0)) ++slot;
       if (slot >= blockRecordCount) return placed;
       PlaceBlock(slot, c, row, ch - '0');
-      g.blockSprites[slot].state = blockState;
       ++placed;
     }
   }
@@ -119,8 +118,8 @@ inline void CrowdedPicture(int above, char (&rows)[11][9]) {
   for (int i = 0; i < above && i < 12; ++i) rows[cells[i][0]][cells[i][1]] = '3';
 }
 
-inline int LayField(const char (&rows)[11][9], int blockState = 1) {
+inline int LayField(const char (&rows)[11][9]) {
   const char* lines[11];
   for (int i = 0; i < 11; ++i) lines[i] = rows[i];
-  return LayField(lines, blockState);
+  return LayField(lines);
 }

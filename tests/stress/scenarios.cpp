@@ -82,11 +82,13 @@ bool SetUpLevel90s(std::mt19937_64& rng) {
   return true;
 }
 
-// Level 49 a point short of 50, and an all-clear to cross it.
+// Level 49 a point short of 50, and an all-clear to cross it; the piece drawn
+// after it is of the fifth colour alone, so it comes before any top-out.
 bool SetUpLevel50(std::mt19937_64& rng) {
   if (!StartGame(rng)) return false;
   SetLevel(49, true);
   LayAllClear(rng);
+  fake.randomScript = {4, 4, 4, 4};
   return true;
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr int shardCount = 8;
 constexpr int64_t defaultFrames = 2'100'000;
 constexpr int64_t jobFrames = 15'000;
-constexpr int prefixLimit = 20'000;
+constexpr int prefixLimit = 5'000;  // every set-up's landing ends well within it
 
 int64_t TotalFrames() {
   const char* text = std::getenv("PLUMBRICK_SOAK_FRAMES");
@@ -45,7 +45,10 @@ std::string RunJob(const Scenario& scenario, uint64_t seed, int64_t frames, Cove
       if (f > prefixLimit) return "the set-up's landing never came to its end";
       fake.keys = {KEY_DOWN};
       fake.pad = PADBIT_DOWN;
-      if (scenario.sweepFirst && f == 1) fake.keys.insert(KEY_A), fake.pad |= PADBIT_BUTTON4;
+      if (scenario.sweepFirst && f == 1) {
+        fake.keys.insert(KEY_A);
+        fake.pad |= PADBIT_BUTTON4;
+      }
     } else {
       player.Next(fake.keys, fake.pad);
     }
