@@ -16,6 +16,8 @@ PLUMBRICK_PACKAGES=(
   clang libclang-rt-14-dev
   # end-to-end tests in a real window
   xvfb xauth xdotool x11-apps x11-utils netpbm sox
+  # fault injection: which files the game opens, and a kill at the worst moment
+  strace
 )
 
 missing=()

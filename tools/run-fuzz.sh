@@ -52,8 +52,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for target in $targets; do
   work=$build/fuzz/$target
-  rm -rf "$work/seeds" "$work/findings"
-  mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
+  rm -rf "$work/seeds" "$work/findings" "$work/tmp"
+  mkdir -p "$work/corpus" "$work/seeds" "$work/findings" "$work/tmp"
   "seed_${target}s" "$work/seeds"
   log=$work/log.txt
   echo "== fuzz $target: $seconds s, $(ls "$work/seeds" | wc -l) seeds, $(ls "$work/corpus" | wc -l) in the corpus"
@@ -61,7 +61,8 @@ for target in $targets; do
   # The sound target keeps its sounds a while and checks for leaks itself.
   leaks=1
   [ "$target" = sound ] && leaks=0
-  (cd "$work" && PLUMBRICK_FUZZ_FINDINGS=$work/findings "$build/tests/fuzz/${target}_fuzz" \
+  # The target's scratch directory goes in tmp/, where a finding's abort leaves it.
+  (cd "$work" && TMPDIR=$work/tmp PLUMBRICK_FUZZ_FINDINGS=$work/findings "$build/tests/fuzz/${target}_fuzz" \
     -max_total_time="$seconds" -timeout=10 -detect_leaks=$leaks \
     -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" \

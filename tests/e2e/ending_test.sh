@@ -48,9 +48,11 @@ moved=$(flows_tool differ "$start" "$E2E_DIR/still.png" 0 370 640 50)
 [ "$moved" -gt 0 ] || e2e_fail "the band did not move"
 echo "PASS: Z at level 99 opens the ending; the band scrolls; an early Z does nothing"
 
-# The walker comes in from the left from count 40 (frame 400), at opacity 253.
-flows_wait_sprite 15 ending-walker 0:380:1 201 "$GRP/E-03.gd" 0 0 150 170 253 "$E01"
-echo "PASS: the walker walks in"
+# The walker comes in from the left from count 40 (frame 400) and stops at x 381 on
+# frame 930. Its walk is short beside a loaded machine's screen grabs, so the test
+# waits for where it stops: opaque, with its first picture of the cycle.
+flows_wait_sprite 25 ending-walker 381 201 "$GRP/E-03.gd" 0 0 150 170 255 "$E01"
+echo "PASS: the walker walks in and stops"
 
 # The first picture is fully shown from frame 1253.
 flows_wait_sprite 20 ending-picture 130 100 "$GRP/E-04.gd" 0 0 153 134

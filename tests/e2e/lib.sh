@@ -30,6 +30,9 @@ e2e_fail() {
 e2e_cleanup() {
   if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then
     kill "$GAME_PID" 2>/dev/null || true
+    # A game hung inside a library may not answer SIGTERM.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$GAME_PID" 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true
   fi
   if [ -n "${E2E_DIR:-}" ]; then rm -rf "$E2E_DIR"; fi

@@ -18,23 +18,7 @@ faults_need_tools
 [ -x "${PLUMBRICK_DAMAGE:-}" ] || e2e_fail "no damage tool at '${PLUMBRICK_DAMAGE:-}'"
 [ -x "${PLUMBRICK_DEEP_START:-}" ] || e2e_fail "no deep-start program at '${PLUMBRICK_DEEP_START:-}'"
 
-# The ways to each load, from the start of the game.
-to_title=(open:GRP/G-12.gd)
-route_title=("${to_title[@]}" key:Down open:sound/07.wav key:Up open:sound/07.wav)
-to_play=("${to_title[@]}" key:z open:GRP/BG-06.gd)
-route_play=("${to_play[@]}" tap:z open:sound/intro1.wav)
-route_records=("${to_title[@]}" key:Down key:Down key:Down key:z open:GRP/P-02.gd key:x open:GRP/T-01.gd)
-to_piece=("${to_play[@]}" tap:z open:sound/intro1.wav open:sound/intro2.wav open:sound/intro3.wav
-  open:sound/intro4.wav open:sound/intro5.wav open:sound/intro6.wav open:sound/01.mid)
-route_piece=("${to_piece[@]}" tap:z open:sound/01.wav tap:Left open:sound/02.wav tap:a open:sound/10.wav
-  down:Down open:sound/03.wav up:Down tap:Left open:sound/02.wav)
-# Down held from the first piece on piles the pieces up until one stays above the field.
-route_gameover=("${to_piece[@]}" down:Down slow:open:sound/09.wav up:Down tap:z open:GRP/T-01.gd)
-# The deep start's game ends with its first piece, at level 99; Confirm, the ending; after
-# its first 50 counts, Confirm again, the title.
-route_ending=("${to_piece[@]}" down:Down open:sound/11.wav up:Down key:z open:GRP/E-06.gd tap:z open:GRP/T-01.gd)
-
-# file, the way to its load, and whether that load is tested (the layout tables' "quit").
+# file, the way to its load, and whether a failure of that load ends the game (1).
 cases_table="
 GRP/T-01.gd title 1
 GRP/M-01.gd title 1
@@ -156,8 +140,7 @@ run_worker() {
   wait "$FAULTS_X_PID" 2>/dev/null || true
 }
 
-FAULTS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/plumbrick-faults.XXXXXX")
-trap 'rm -rf "$FAULTS_WORK"' EXIT
+faults_work_dir
 jobs=${FAULTS_JOBS:-$(($(nproc) / 2))}
 [ "$jobs" -ge 1 ] || jobs=1
 [ "$jobs" -le 8 ] || jobs=8

@@ -11,13 +11,16 @@
 #                                several run side by side without racing for a number
 #   faults_scratch DIR           DIR: a copy of $PLUMBRICK_RUN_DIR
 #   faults_hashes DIR            "hash  file" of every file under DIR/GRP and DIR/sound
-#   faults_launch DIR PROG ARGS  PROG under strace in DIR: $GAME_PID, $GAME_ERR, $TRACE
+#   faults_launch DIR PROG ARGS  PROG under strace in DIR: $GAME_PID, $GAME_ERR, $TRACE;
+#                                $FAULTS_STRACE: options in place of --seccomp-bpf (which
+#                                speeds tracing up, but lets no fault be injected)
 #   faults_run_steps STEPS...    drive the game: "open:FILE" waits until the game has
-#                                opened FILE (GRP/T-01.gd) since the step before ("slow:open:"
-#                                waits four times as long), "key:K"
-#                                presses K, "tap:K" presses K until the next open, "down:K"
-#                                and "up:K" hold and let go; returns 1 once the game has
-#                                ended by itself (then $GAME_STATUS)
+#                                opened FILE (GRP/T-01.gd) since the step before
+#                                ("slow:open:" four times as long), "key:K" presses K,
+#                                "tap:K" presses K now and then until the next open,
+#                                "down:K" and "up:K" hold and let go; returns 1 once the
+#                                game has ended by itself (then $GAME_STATUS). The routes
+#                                below are such steps, from the start to each scene.
 #   faults_finish                Escape, and the end of the game: $GAME_STATUS
 #   faults_wait_end SECS         true once the game has ended by itself ($GAME_STATUS)
 #   faults_stop                  ends a game still running (a failed case)
@@ -25,7 +28,27 @@
 #   faults_opened FILE           true if the game tried to open FILE at all
 
 FAULTS_STEP_SECONDS=${FAULTS_STEP_SECONDS:-20}
-E2E_SCREEN="-screen 0 1024x768x24"
+
+# The ways to the game's loads, from its start, as steps of faults_run_steps. Keys are
+# tapped until what they lead to is seen, so that a busy machine that misses a press
+# does not lose the way; every extra press lands where it does nothing.
+to_title=(open:GRP/G-12.gd)
+route_title=("${to_title[@]}" tap:Down open:sound/07.wav tap:Up open:sound/07.wav)
+to_play=("${to_title[@]}" tap:z open:GRP/BG-06.gd)
+route_play=("${to_play[@]}" tap:z open:sound/intro1.wav)
+route_records=("${to_title[@]}" tap:Down open:sound/07.wav tap:Down open:sound/07.wav tap:Down open:sound/07.wav
+  tap:z open:GRP/P-02.gd tap:x open:GRP/T-01.gd)
+to_piece=("${to_play[@]}" tap:z open:sound/intro1.wav open:sound/intro2.wav open:sound/intro3.wav
+  open:sound/intro4.wav open:sound/intro5.wav open:sound/intro6.wav open:sound/01.mid)
+route_piece=("${to_piece[@]}" tap:z open:sound/01.wav tap:Left open:sound/02.wav tap:a open:sound/10.wav
+  down:Down open:sound/03.wav up:Down tap:Left open:sound/02.wav)
+# Down held from the first piece on piles the pieces up until one stays above the field.
+route_gameover=("${to_piece[@]}" down:Down slow:open:sound/09.wav up:Down tap:z open:GRP/T-01.gd)
+# The deep start's game ends with its first piece, at level 99; Confirm, the ending; after
+# its first 50 counts, Confirm again, the title.
+route_ending=("${to_piece[@]}" down:Down open:sound/11.wav up:Down tap:z open:GRP/E-06.gd tap:z open:GRP/T-01.gd)
+
+FAULTS_SCREEN="-screen 0 1024x768x24"
 
 faults_need_tools() {
   e2e_need_assets
@@ -54,7 +77,7 @@ faults_x_server() {
   local fd_file i
   fd_file=$(mktemp "${TMPDIR:-/tmp}/plumbrick-faults-x.XXXXXX")
   # shellcheck disable=SC2086
-  Xvfb -displayfd 3 $E2E_SCREEN -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
+  Xvfb -displayfd 3 $FAULTS_SCREEN -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
   FAULTS_X_PID=$!
   for i in $(seq 500); do
     [ -s "$fd_file" ] && break
@@ -82,9 +105,10 @@ faults_launch() {
   TRACE=$dir.trace
   : >"$TRACE"
   # Sound goes to SDL's dummy driver unless the case says otherwise.
+  # shellcheck disable=SC2086
   (cd "$dir" && exec env SDL_AUDIODRIVER="${FAULTS_AUDIO:-dummy}" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    strace -f -qq --seccomp-bpf -e trace=openat -o "$TRACE" "$@" >"$dir.stdout" 2>"$GAME_ERR") &
+    strace -f -qq -e trace=openat ${FAULTS_STRACE:---seccomp-bpf} -o "$TRACE" "$@" >"$dir.stdout" 2>"$GAME_ERR") &
   GAME_PID=$!
   FAULTS_SEEN=0
 }
@@ -96,7 +120,7 @@ faults_alive() {
 # The game has ended: its status, once.
 faults_reap() {
   GAME_STATUS=0
-  wait "$GAME_PID" || GAME_STATUS=$?
+  wait "$GAME_PID" 2>/dev/null || GAME_STATUS=$?
   GAME_PID=""
 }
 
@@ -114,7 +138,7 @@ faults_wait_open() {
       faults_reap
       return 1
     fi
-    if [ -n "$tap" ] && [ $((i % 25)) = 0 ]; then e2e_hold_key "$tap" 3; fi
+    if [ -n "$tap" ] && [ $((i % 25)) = 1 ]; then e2e_hold_key "$tap" 3; fi
     sleep 0.02
   done
   e2e_fail "the game did not open $file within $seconds s"

@@ -18,7 +18,8 @@ std::string ReadWhole(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Removed at exit, also when libFuzzer ends the process after a finding.
+// Removed at exit; the abort of a finding leaves it (run-fuzz.sh gives the
+// target a temporary directory of its own).
 std::filesystem::path scratch;
 void RemoveScratch() {
   std::error_code ignored;
@@ -38,8 +39,8 @@ void StartLayerOnce() {
   started = true;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  char dir[] = "/tmp/plumbrick-fuzz-XXXXXX";
-  if (mkdtemp(dir) == nullptr) Finding("set-up", "no scratch directory");
+  std::string dir = std::filesystem::temp_directory_path() / "plumbrick-fuzz-XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) Finding("set-up", "no scratch directory");
   scratch = dir;
   std::atexit(RemoveScratch);
   std::filesystem::create_directories(scratch / "GRP");
@@ -49,6 +50,8 @@ void StartLayerOnce() {
   SetWindowCaption("Plumbrick");
   ChangeWindowMode(1);
   if (InitializeSystem() != 0) Finding("set-up", "InitializeSystem failed");
+  // As the game ends: whatever the layer still holds is released, not left to look leaked.
+  std::atexit([] { TerminateSystem(); });
   SelectDrawTarget(TARGET_BACK_BUFFER);
 }
 

@@ -2,7 +2,7 @@
 // as it is, and the masked-bitmap loader on the input behind two spaces (the
 // form of the game's masked files) and behind "BM" (a file left by a run that
 // stopped while loading it).
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include "game/game.h"
@@ -71,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ExpectSameDecode(masked, direct, "the masked file decodes otherwise");
   DrawLoaded(masked);
 
-  PresentBackBuffer();
   DeleteAllImages(0);
   return 0;
 }

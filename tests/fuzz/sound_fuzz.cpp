@@ -65,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ExpectFileHolds(soundHost, "", data, size, "a sound load wrote into its file");
   if (sound != -1) {
     ReadAllSamples(sound);
-    PlaySoundHandle(sound, PLAY_BACKGROUND, 1);
-    if (PlaySoundFromFile(soundName, PLAY_BACKGROUND) != 0)
-      Finding("sound", "loads as a handle but not from its file");
+    // The same decoder and the same mixer behind both: a sound without a whole
+    // sample frame, say, plays neither way.
+    const int fromHandle = PlaySoundHandle(sound, PLAY_BACKGROUND, 1);
+    if (PlaySoundFromFile(soundName, PLAY_BACKGROUND) != fromHandle)
+      Finding("sound", "plays one way and not the other");
   }
   if (sound >= restartAfter || sinceRestart.size() >= 4 * restartAfter) RestartMixer();
   return 0;

@@ -270,3 +270,47 @@ TEST_F(LayerTest, ClearMakesTheBackBufferBlack) {
   EXPECT_EQ(CoverageOf(ReadBack()).count, 0);
   EXPECT_EQ(SelectDrawTarget(0), -1);
 }
+
+namespace {
+
+// The frames of play: a backdrop, a translucent frame over it, then a block that moves.
+void DrawPlayFrame(ImageHandle backdrop, ImageHandle frame, ImageHandle block, int blockX) {
+  ClearDrawTarget();
+  DrawImagePart(0, 0, 0, 0, 640, 480, backdrop, 0, 0);
+  SetBlendMode(BLEND_ALPHA, 115);
+  DrawImagePart(0, 0, 0, 0, 640, 480, frame, 1, 0);
+  SetBlendMode(BLEND_NONE, 0);
+  DrawImagePart(blockX, 100, 0, 0, 30, 30, block, 1, 0);
+}
+
+}  // namespace
+
+TEST_F(LayerTest, FramesThatShareTheirFirstCallsComposeAsIfAfresh) {
+  const ImageHandle backdrop = LoadPicture("bg.bmp", 640, 480, [](int x, int y) { return 0xFF000000u | (x * 7 + y * 13); });
+  const ImageHandle frame = LoadPicture("frame.bmp", 640, 480, [](int x, int) { return x % 3 == 0 ? BLACK : 0xFFC0C0C0u; });
+  const ImageHandle block = LoadFilled("block.bmp", 30, 30, 0xFFE04020u);
+  std::vector<std::vector<Pixel>> shown;
+  for (const int x : {10, 20, 20, 30, 10}) {
+    DrawPlayFrame(backdrop, frame, block, x);
+    ShowBackBuffer();
+    shown.push_back(ReadBack());
+  }
+  for (const int i : {0, 1, 3, 4}) {
+    ForgetComposedFrames();
+    DrawPlayFrame(backdrop, frame, block, i == 0 || i == 4 ? 10 : i == 1 ? 20 : 30);
+    ShowBackBuffer();
+    EXPECT_EQ(ReadBack(), shown[static_cast<size_t>(i)]) << "frame " << i;
+  }
+  EXPECT_EQ(shown[2], shown[1]);
+  EXPECT_EQ(Hex(shown[0][100 * 640 + 15]), "FFE04020");
+}
+
+TEST_F(LayerTest, PicturesDeletedBeforeTheFrameIsShownAreStillDrawn) {
+  const ImageHandle red = LoadFilled("red.bmp", 8, 8, 0xFFFF0000u);
+  ClearDrawTarget();
+  DrawImagePart(4, 4, 0, 0, 8, 8, red, 0, 0);
+  DeleteAllImages(0);
+  ShowBackBuffer();
+  EXPECT_EQ(Hex(At(5, 5)), "FFFF0000");
+  EXPECT_EQ(DrawImagePart(4, 4, 0, 0, 8, 8, red, 0, 0), -1);
+}
