@@ -32,8 +32,10 @@ void Place(Sprite& s, ImageHandle image, int x, int y, int w, int h, int state) 
 }
 
 // full: every one of the 194 records drawn, the effects translucent (the worst frame);
-// otherwise a busy frame of play: the field half full, a few effects.
-void Frame(benchmark::State& state, bool full) {
+// otherwise a busy frame of play: the field half full, a few effects. cold: nothing of the
+// frame before is reused; otherwise one block moves each frame, as a falling piece does, and
+// the layer may start from the backdrop and field frame it composed before.
+void Frame(benchmark::State& state, bool full, bool cold) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("plumbrick-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
@@ -65,7 +67,10 @@ void Frame(benchmark::State& state, bool full) {
     Place(g.effectSprites[i], effects, -25 + 50 * (i % 8), 394 - 50 * (i / 8 % 9), 120, 120, 200);
     g.effectSprites[i].srcY = 120 * (i % 8);
   }
+  int frameNo = 0;
   for (auto _ : state) {
+    if (cold) ForgetComposedFrames();
+    g.blockSprites[1].x = 10 + (++frameNo % 2);  // never the very frame shown last
     ClearDrawTarget();
     DrawAllSprites();
     ShowBackBuffer();
@@ -75,10 +80,12 @@ void Frame(benchmark::State& state, bool full) {
   std::filesystem::remove_all(dir);
 }
 
-void BM_SdlFrame_All194Records(benchmark::State& state) { Frame(state, true); }
-void BM_SdlFrame_BusyPlay(benchmark::State& state) { Frame(state, false); }
+void BM_SdlFrame_All194Records(benchmark::State& state) { Frame(state, true, true); }
+void BM_SdlFrame_BusyPlay(benchmark::State& state) { Frame(state, false, true); }
+void BM_SdlFrame_BusyPlayMoving(benchmark::State& state) { Frame(state, false, false); }
 
 }  // namespace
 
 BENCHMARK(BM_SdlFrame_All194Records)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlFrame_BusyPlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlFrame_BusyPlayMoving)->Unit(benchmark::kMillisecond);

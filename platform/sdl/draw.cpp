@@ -16,9 +16,6 @@
 namespace {
 
 int opacity = 255;  // 255 while blending is off
-// A clear is put off until something needs the black: a frame that starts with an opaque
-// full-screen picture, as most do, never fills the buffer only to cover it.
-bool clearOwed = false;
 
 // One axis of a draw: the destination run [dst, dst + len) shows the source run
 // [src, src + srcLen), scaled to fit, nearest pixel, and back to front when reversed.
@@ -26,6 +23,7 @@ struct Axis {
   int64_t dst, len;
   int src, srcLen;
   bool reversed;
+  bool operator==(const Axis&) const = default;
 };
 
 int SourceAt(const Axis& a, int64_t k) {
@@ -203,41 +201,190 @@ void ComposeRows(const SDL_Surface& image, const Axis& h, const Axis& v, int x0,
   }
 }
 
-int Compose(const LayerImage& image, const Axis& h, const Axis& v, int transparent) {
+// One call of a frame as recorded, composed when the frame is shown or read. The key alone
+// tells two calls apart: handles are never reused, so equal keys draw equal pixels.
+struct DrawKey {
+  ImageHandle image;  // 0 for a clear
+  Axis h, v;
+  int opacity;
+  bool key;
+  bool operator==(const DrawKey&) const = default;
+};
+struct DrawCall {
+  DrawKey key;
+  SDL_Surface* pixels;  // held by a reference of the call's own until composed
+  bool opaque;
+  int x0, x1, y0, y1;   // the part of the screen it touches
+};
+
+// More calls than any frame of the game makes; past this a frame is composed as it goes.
+constexpr int MAX_CALLS = 512;
+DrawCall calls[MAX_CALLS];
+int callCount = 0;
+int composedCount = 0;    // calls[0, composedCount) are already in the back buffer
+bool spilled = false;     // part of this frame was composed early: its list is not whole
+
+// The whole list of the frame last shown, and whether the back buffer still holds exactly
+// what it composed (nothing has written into it since).
+DrawKey shownKeys[MAX_CALLS];
+int shownCount = 0;
+int shownFrom = -1;  // its last covering call, -1 when none was composed from one
+bool shownHeld = false;
+int composedFrom = -1;  // the same for the frame being composed
+
+// The screen after the leading calls most frames share (backdrop, field frame), composed
+// from a covering call, so it does not depend on what was under it.
+uint32_t prefixPixels[SCREEN_W * SCREEN_H];
+DrawKey prefixKeys[MAX_CALLS];
+int prefixCount = 0;
+
+bool Covers(const DrawCall& c) {
+  if (c.key.image == 0) return true;
+  return c.x0 == 0 && c.y0 == 0 && c.x1 == SCREEN_W && c.y1 == SCREEN_H && c.opaque && c.key.opacity == 255 &&
+         !c.key.key;
+}
+
+void ComposeCall(const DrawCall& c) {
+  SDL_Surface& back = *LayerTarget();
+  if (c.key.image == 0) {
+    SDL_FillRect(&back, nullptr, 0xFF000000u);
+    return;
+  }
+  opacity = c.key.opacity;
+  const SDL_Surface& pixels = *c.pixels;
+  const Axis& h = c.key.h;
+  const Axis& v = c.key.v;
+  if (!c.opaque) {
+    if (c.key.key) ComposeRows<true, true, true>(pixels, h, v, c.x0, c.x1, c.y0, c.y1);
+    else ComposeRows<false, true, true>(pixels, h, v, c.x0, c.x1, c.y0, c.y1);
+  } else if (c.key.opacity < 255) {
+    if (c.key.key) ComposeRows<true, true, false>(pixels, h, v, c.x0, c.x1, c.y0, c.y1);
+    else ComposeRows<false, true, false>(pixels, h, v, c.x0, c.x1, c.y0, c.y1);
+  } else {
+    if (c.key.key) ComposeRows<true, false, false>(pixels, h, v, c.x0, c.x1, c.y0, c.y1);
+    else ComposeRows<false, false, false>(pixels, h, v, c.x0, c.x1, c.y0, c.y1);
+  }
+}
+
+void CopyScreen(uint32_t* to, int toPitch, const uint32_t* from, int fromPitch) {
+  for (int y = 0; y < SCREEN_H; ++y) {
+    std::memcpy(reinterpret_cast<unsigned char*>(to) + y * toPitch,
+                reinterpret_cast<const unsigned char*>(from) + y * fromPitch, SCREEN_W * 4);
+  }
+}
+
+void Release(int from, int to) {
+  for (int i = from; i < to; ++i) SDL_FreeSurface(calls[i].pixels);
+}
+
+int CommonRun(const DrawKey* a, int aCount, const DrawKey* b, int bCount) {
+  int n = 0;
+  while (n < aCount && n < bCount && a[n] == b[n]) ++n;
+  return n;
+}
+
+// Composes the calls not yet in the back buffer. Whatever comes before the last call that
+// covers the whole screen is hidden by it and left out.
+void ComposeRest() {
+  if (composedCount == callCount) return;
+  const int drawOpacity = opacity;
+  int start = callCount - 1;
+  while (start > composedCount && !Covers(calls[start])) --start;
+  const bool fromCover = Covers(calls[start]);
+  int next = start;
+  if (fromCover && composedCount == 0 && !spilled) {
+    static DrawKey keys[MAX_CALLS];
+    const int n = callCount - start;
+    for (int i = 0; i < n; ++i) keys[i] = calls[start + i].key;
+    SDL_Surface& back = *LayerTarget();
+    auto* backPixels = static_cast<uint32_t*>(back.pixels);
+    if (prefixCount > 0 && CommonRun(keys, n, prefixKeys, prefixCount) == prefixCount) {
+      CopyScreen(backPixels, back.pitch, prefixPixels, SCREEN_W * 4);
+      next = start + prefixCount;
+    }
+    composedFrom = start;
+    // A longer run shared with the frame shown last is likely shared with the next too.
+    const int run = shownFrom < 0 ? 0 : CommonRun(keys, n, shownKeys + shownFrom, shownCount - shownFrom);
+    if (run >= 2 && run > next - start) {
+      for (; next < start + run; ++next) ComposeCall(calls[next]);
+      CopyScreen(prefixPixels, SCREEN_W * 4, backPixels, back.pitch);
+      std::memcpy(prefixKeys, keys, sizeof(DrawKey) * static_cast<size_t>(run));
+      prefixCount = run;
+    }
+  } else if (!fromCover) {
+    start = composedCount;
+    next = start;
+  }
+  for (; next < callCount; ++next) ComposeCall(calls[next]);
+  Release(composedCount, callCount);
+  composedCount = callCount;
+  opacity = drawOpacity;
+}
+
+void Record(ImageHandle handle, const LayerImage& image, const Axis& h, const Axis& v, int transparent) {
   const int x0 = static_cast<int>(std::max<int64_t>(h.dst, 0));
   const int x1 = static_cast<int>(std::min<int64_t>(h.dst + h.len, SCREEN_W));
   const int y0 = static_cast<int>(std::max<int64_t>(v.dst, 0));
   const int y1 = static_cast<int>(std::min<int64_t>(v.dst + v.len, SCREEN_H));
-  if (x0 >= x1 || y0 >= y1 || opacity == 0) return 0;
-  const SDL_Surface& pixels = *image.pixels;
-  const bool key = transparent != 0;
-  const bool coversAll = x0 == 0 && y0 == 0 && x1 == SCREEN_W && y1 == SCREEN_H;
-  if (clearOwed && !(coversAll && image.opaque && opacity == 255 && !key)) FinishClear();
-  clearOwed = false;
-  if (!image.opaque) {
-    if (key) ComposeRows<true, true, true>(pixels, h, v, x0, x1, y0, y1);
-    else ComposeRows<false, true, true>(pixels, h, v, x0, x1, y0, y1);
-  } else if (opacity < 255) {
-    if (key) ComposeRows<true, true, false>(pixels, h, v, x0, x1, y0, y1);
-    else ComposeRows<false, true, false>(pixels, h, v, x0, x1, y0, y1);
-  } else {
-    if (key) ComposeRows<true, false, false>(pixels, h, v, x0, x1, y0, y1);
-    else ComposeRows<false, false, false>(pixels, h, v, x0, x1, y0, y1);
+  if (x0 >= x1 || y0 >= y1 || opacity == 0) return;
+  if (callCount == MAX_CALLS) {
+    ComposeRest();
+    callCount = composedCount = 0;
+    spilled = true;
   }
-  return 0;
+  ++image.pixels->refcount;  // a scene may free its pictures before the frame is shown
+  calls[callCount++] = {{handle, h, v, opacity, transparent != 0}, image.pixels, image.opaque, x0, x1, y0, y1};
 }
 
 }  // namespace
 
 void ResetDrawing() {
+  DropDrawing();
   opacity = 255;
-  clearOwed = false;
 }
 
-void FinishClear() {
-  if (!clearOwed) return;
-  clearOwed = false;
-  if (SDL_Surface* back = LayerTarget()) SDL_FillRect(back, nullptr, 0xFF000000u);
+void DropDrawing() {
+  Release(composedCount, callCount);
+  callCount = composedCount = 0;
+  spilled = false;
+  shownCount = 0;
+  shownFrom = composedFrom = -1;
+  shownHeld = false;
+  prefixCount = 0;
+}
+
+void ComposeDraws() {
+  if (LayerTarget() == nullptr) return;
+  ComposeRest();
+  shownHeld = false;  // the caller may write into the back buffer
+}
+
+void ForgetComposedFrames() {
+  shownHeld = false;
+  prefixCount = 0;
+}
+
+bool ComposeFrame(bool mustShow) {
+  const bool whole = composedCount == 0 && !spilled;
+  bool same = whole && shownHeld && callCount == shownCount;
+  for (int i = 0; same && i < callCount; ++i) same = calls[i].key == shownKeys[i];
+  // Calls that build on what was there before would not give the same pixels again.
+  bool fromScratch = callCount == 0;
+  for (int i = 0; !fromScratch && i < callCount; ++i) fromScratch = Covers(calls[i]);
+  if (same && fromScratch) {
+    Release(0, callCount);
+    callCount = 0;
+    return mustShow;
+  }
+  ComposeRest();
+  for (int i = 0; whole && i < callCount; ++i) shownKeys[i] = calls[i].key;
+  shownCount = whole ? callCount : 0;
+  shownFrom = whole ? composedFrom : -1;
+  shownHeld = whole;
+  composedFrom = -1;
+  callCount = composedCount = 0;
+  spilled = false;
+  return true;
 }
 
 int SelectDrawTarget(int target) {
@@ -246,7 +393,12 @@ int SelectDrawTarget(int target) {
 
 int ClearDrawTarget() {
   if (LayerTarget() == nullptr) return -1;
-  clearOwed = true;
+  if (callCount == MAX_CALLS) {
+    ComposeRest();
+    callCount = composedCount = 0;
+    spilled = true;
+  }
+  calls[callCount++] = DrawCall{};
   return 0;
 }
 
@@ -266,16 +418,17 @@ int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, ImageHandle im
   const int64_t dstY = int64_t{y} + (top - srcY);
   const Axis across{dstX, right - left, static_cast<int>(left), static_cast<int>(right - left), mirrored != 0};
   const Axis down{dstY, bottom - top, static_cast<int>(top), static_cast<int>(bottom - top), false};
-  return Compose(*picture, across, down, transparent);
+  Record(image, *picture, across, down, transparent);
+  return 0;
 }
-
 int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int transparent) {
   const LayerImage* picture = FindImage(image);
   if (picture == nullptr || LayerTarget() == nullptr) return -1;
   if (x2 <= x1 || y2 <= y1) return 0;
   const Axis across{x1, int64_t{x2} - x1, 0, picture->pixels->w, false};
   const Axis down{y1, int64_t{y2} - y1, 0, picture->pixels->h, false};
-  return Compose(*picture, across, down, transparent);
+  Record(image, *picture, across, down, transparent);
+  return 0;
 }
 
 int SetBlendMode(int mode, int newOpacity) {

@@ -23,11 +23,15 @@ const LayerImage* FindImage(ImageHandle image);  // draws: the live image of a h
 void ReleaseImages();                            // DeleteAllImages and TerminateSystem
 
 // system.cpp
-SDL_Surface* LayerTarget();  // the back buffer as the draws compose it, without finishing a clear
+SDL_Surface* LayerTarget();  // the back buffer, without composing what is recorded
 
 // draw.cpp
-void ResetDrawing();  // InitializeSystem: blending off
-void FinishClear();   // before the back buffer is read or shown: a clear still owed is done
+void ResetDrawing();   // InitializeSystem: blending off, nothing recorded
+void DropDrawing();    // TerminateSystem, before the pictures go: calls not yet composed are dropped
+void ComposeDraws();   // before the back buffer is read or written: the calls recorded so far are composed
+// ShowBackBuffer: composes the frame; false when it is the frame already shown, call for
+// call, and the window needs it no more than that (mustShow: it may have been damaged).
+bool ComposeFrame(bool mustShow);
 
 // sound.cpp
 void StartSound();       // InitializeSystem: opens the mixer; a failure leaves every sound op at -1

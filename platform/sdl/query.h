@@ -10,6 +10,7 @@ SDL_Surface* LayerBackBuffer();            // what the draws compose (ARGB8888);
 SDL_Renderer* LayerRenderer();             // what shows the back buffer in the window
 SDL_Window* LayerWindow();                 // the game's window; nullptr when not started
 void ShowBackBuffer();                     // PresentBackBuffer without its wait for the refresh
+void ForgetComposedFrames();               // the next frame is composed in full, nothing reused
 Mix_Chunk* LayerSoundChunk(SoundHandle);   // a loaded sound's samples; nullptr for no such handle
 int LayerSoundVoice(SoundHandle sound);    // the mixer channel that is that sound's one voice
 int LayerFileVoice();                      // the mixer channel of PlaySoundFromFile

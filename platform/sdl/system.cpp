@@ -18,6 +18,7 @@ SDL_Surface* backBuffer = nullptr;
 bool composedInWindow = false;    // the back buffer is the window's own surface
 bool closed = false;
 bool active = true;
+bool damaged = true;  // the window may no longer show what was last presented
 
 void CloseDisplay() {
   if (backBuffer != nullptr && !composedInWindow) SDL_FreeSurface(backBuffer);
@@ -47,8 +48,13 @@ void HandleEvent(const SDL_Event& e) {
       case SDL_WINDOWEVENT_CLOSE: closed = true; break;
       case SDL_WINDOWEVENT_FOCUS_LOST: active = false; break;
       case SDL_WINDOWEVENT_FOCUS_GAINED: active = true; break;
-      default: break;
+      case SDL_WINDOWEVENT_ENTER:
+      case SDL_WINDOWEVENT_LEAVE:
+      case SDL_WINDOWEVENT_TAKE_FOCUS: break;
+      default: damaged = true; break;  // exposed, shown, moved, resized, ...
     }
+  } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    damaged = true;
   }
 }
 
@@ -80,7 +86,7 @@ SDL_Surface* ComposableWindowSurface() {
 
 SDL_Surface* LayerTarget() { return backBuffer; }
 SDL_Surface* LayerBackBuffer() {
-  FinishClear();
+  ComposeDraws();
   return backBuffer;
 }
 SDL_Renderer* LayerRenderer() { return renderer; }
@@ -145,6 +151,7 @@ int InitializeSystem() {
   StartSound();
   closed = false;
   active = true;
+  damaged = true;
   return 0;
 }
 
@@ -152,6 +159,7 @@ int TerminateSystem() {
   if (window == nullptr) return -1;
   StopSound();
   StopInput();
+  DropDrawing();
   ReleaseImages();
   CloseDisplay();
   return 0;
@@ -170,7 +178,9 @@ int PumpWindowMessages() {
 }
 
 void ShowBackBuffer() {
-  FinishClear();
+  // An unchanged frame is not shown again; the caller still waits for the refresh.
+  if (!ComposeFrame(damaged)) return;
+  damaged = false;
   if (!composedInWindow) {
     SDL_UpdateTexture(screen, nullptr, backBuffer->pixels, backBuffer->pitch);
     SDL_RenderCopy(renderer, screen, nullptr, nullptr);
