@@ -131,13 +131,25 @@ field=$(flows_field "$over")
 final=$(flows_score "$over")
 level=$(flows_level "$over")
 [[ $final =~ ^[0-9]{8}$ ]] && [[ $level =~ ^[0-9]{2}$ ]] || e2e_fail "the game-over screen reads score $final, level $level"
-# The banner stands over rows 4 and 5; the spawn columns of the other rows are full.
-for r in 0 1 2 3 6 7 8; do
-  for c in 3 4; do
+# The banner stands over rows 4 and 5. A spawn column has reached the top row, and in
+# both the blocks stand on one another: the field froze once everything had settled.
+# (Which column towers depends on the colours dealt: a clear may have cut the other.)
+top=""
+for c in 3 4; do
+  above=""
+  for r in 8 7 6 3 2 1 0; do
     cell=${field:$(((8 - r) * 8 + c)):1}
-    [[ $cell =~ [0-5] ]] || e2e_fail "cell ($c, $r) under the game over reads '$cell': $field"
+    if [[ $cell =~ [0-5] ]]; then
+      [ "$r" != 8 ] || top=yes
+      above=$r
+    elif [ "$cell" = . ]; then
+      [ -z "$above" ] || e2e_fail "the block at ($c, $above) stands over nothing at ($c, $r) under the game over: $field"
+    else
+      e2e_fail "cell ($c, $r) under the game over reads '$cell': $field"
+    fi
   done
 done
+[ -n "$top" ] || e2e_fail "no spawn column reaches row 8 under the game over: $field"
 sleep 0.5
 flows_tool grab "$GAME_WIN" "$E2E_DIR/frozen.png"
 [ "$(flows_field "$E2E_DIR/frozen.png")" = "$field" ] || e2e_fail "the field moved after the game over"
