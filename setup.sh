@@ -7,7 +7,7 @@ PLUMBRICK_PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
   # the platform layer
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   # the asset generator
   libcairo2-dev libjpeg-dev fonts-dejavu-core
   # tests and benchmarks

@@ -41,6 +41,20 @@ const bool allocationsLimited = [] {
   return SDL_SetMemoryFunctions(LimitedMalloc, LimitedCalloc, LimitedRealloc, sdlFree) == 0;
 }();
 
+// A progressive JPEG may repeat its scans without end, and libjpeg goes over the whole
+// picture for each one: a few bytes a scan cost a full pass. No encoder writes more than
+// a few dozen, so a file with more is refused before either decoder sees it. (A marker
+// never occurs inside scan data, where 0xFF is always followed by 0.)
+constexpr int MOST_JPEG_SCANS = 64;
+
+bool TooManyScans(const unsigned char* data, size_t size) {
+  int scans = 0;
+  for (size_t i = 0; i + 1 < size; ++i) {
+    if (data[i] == 0xFF && data[i + 1] == 0xDA && ++scans > MOST_JPEG_SCANS) return true;
+  }
+  return false;
+}
+
 // The whole file in memory for libjpeg, which then decodes straight to ARGB8888.
 SDL_Surface* DecodeJpegFile(SDL_RWops* rw) {
   const Sint64 size = SDL_RWsize(rw);
@@ -49,12 +63,16 @@ SDL_Surface* DecodeJpegFile(SDL_RWops* rw) {
   if (data == nullptr) return nullptr;
   bool declined = false;
   SDL_Surface* picture = nullptr;
-  if (SDL_RWread(rw, data, 1, static_cast<size_t>(size)) == static_cast<size_t>(size)) {
-    picture = DecodeJpeg(data, static_cast<size_t>(size), declined);
-  } else {
+  bool refused = false;
+  if (SDL_RWread(rw, data, 1, static_cast<size_t>(size)) != static_cast<size_t>(size)) {
     declined = true;
+  } else if (TooManyScans(data, static_cast<size_t>(size))) {
+    refused = true;
+  } else {
+    picture = DecodeJpeg(data, static_cast<size_t>(size), declined);
   }
   SDL_free(data);
+  if (refused) return nullptr;
   if (!declined || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return picture;
   return IMG_LoadJPG_RW(rw);
 }

@@ -36,6 +36,11 @@ bool ComposeFrame(bool mustShow);
 // sound.cpp
 void StartSound();       // InitializeSystem: opens the mixer; a failure leaves every sound op at -1
 void StopSound();        // TerminateSystem: frees every sound and the music, closes the mixer
+bool SoundOpen();         // the music: the mixer is open
+
+// music.cpp
+void StartMusic();       // StartSound, once the mixer is open: the music stream, silent
+void StopMusic();        // StopSound, before the mixer closes: the song and the synth go
 void CloseEndedMusic();  // PumpWindowMessages: music that has ended: repeating, played again; else freed
 
 // input.cpp

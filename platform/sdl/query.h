@@ -14,3 +14,5 @@ void ForgetComposedFrames();               // the next frame is composed in full
 Mix_Chunk* LayerSoundChunk(SoundHandle);   // a loaded sound's samples; nullptr for no such handle
 int LayerSoundVoice(SoundHandle sound);    // the mixer channel that is that sound's one voice
 int LayerFileVoice();                      // the mixer channel of PlaySoundFromFile
+bool LayerMusicPlaying();                  // a song is loaded and has not come to its end
+int LayerMusicVoices();                    // the synth's notes sounding now

@@ -1,4 +1,4 @@
-// Sounds decoded into memory, sounds played from files, and MIDI music.
+// Sounds decoded into memory and sounds played from files; the mixer they play through.
 #include <SDL2/SDL_mixer.h>
 
 #include <vector>
@@ -8,15 +8,14 @@
 
 namespace {
 
-// Debian's General MIDI soundfont (timgm6mb-soundfont), for FluidSynth.
-constexpr const char* SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// 22.05 kHz: the music synth's work and the decoded sounds' memory are half of
+// 44.1 kHz's, for sounds whose partials all lie below 10 kHz.
+constexpr int MIXER_RATE = 22050;
 constexpr int FILE_VOICE = 0;  // channel of PlaySoundFromFile; sound handle k plays on channel k
 
 bool mixerOpen = false;
 std::vector<Mix_Chunk*> sounds;  // handle k is sounds[k - 1]
 Mix_Chunk* fileSound = nullptr;
-Mix_Music* music = nullptr;
-bool musicRepeats = false;  // PLAY_REPEATING: started again each time it ends
 
 // Mixer loop counts: -1 forever, 0 once; anything else is not a play type.
 bool LoopsFor(int playType, int& loops) {
@@ -37,10 +36,6 @@ bool SoundContent(const unsigned char* head, size_t n) {
   if (n >= 3 && SDL_memcmp(head, "ID3", 3) == 0) return true;
   return n >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;  // an MPEG audio frame
 }
-
-// Music is a standard MIDI file. Told by content, the mixer would play any other
-// file as a tracker module, a damaged one as noise.
-bool MidiContent(const unsigned char* head, size_t n) { return n >= 4 && SDL_memcmp(head, "MThd", 4) == 0; }
 
 // The file opened at its start if its first bytes pass `accepted`, else nullptr.
 SDL_RWops* OpenAccepted(const char* host, bool (*accepted)(const unsigned char*, size_t)) {
@@ -63,37 +58,26 @@ Mix_Chunk* LoadChunk(const char* host) {
   return chunk;
 }
 
-// The music reads its file while it plays, so the mixer closes it.
-Mix_Music* LoadMidi(const char* host) {
-  SDL_RWops* rw = OpenAccepted(host, MidiContent);
-  return rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
-}
-
-void FreeMusic() {
-  if (music == nullptr) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(music);
-  music = nullptr;
-}
-
 }  // namespace
 
 void StartSound() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(MIXER_RATE, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
-  Mix_SetSoundFonts(SOUNDFONT);
+  Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(1);
   mixerOpen = true;
+  StartMusic();
 }
+
+bool SoundOpen() { return mixerOpen; }
 
 void StopSound() {
   if (!mixerOpen) return;
   Mix_HaltChannel(-1);
-  FreeMusic();
+  StopMusic();
   for (Mix_Chunk* chunk : sounds) Mix_FreeChunk(chunk);
   sounds.clear();
   if (fileSound != nullptr) Mix_FreeChunk(fileSound);
@@ -102,14 +86,6 @@ void StopSound() {
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   mixerOpen = false;
-}
-
-// Repeating music is started again here, never looped by the mixer: FluidSynth
-// loops a song without length (an empty or a damaged file) for ever within one
-// audio callback, and the game waits on the audio lock with it.
-void CloseEndedMusic() {
-  if (music == nullptr || Mix_PlayingMusic() != 0) return;
-  if (!musicRepeats || Mix_PlayMusic(music, 1) != 0) FreeMusic();
 }
 
 Mix_Chunk* LayerSoundChunk(SoundHandle sound) {
@@ -151,27 +127,4 @@ int PlaySoundFromFile(const char* path, int playType) {
   fileSound = LoadChunk(host);
   if (fileSound == nullptr) return -1;
   return Mix_PlayChannel(FILE_VOICE, fileSound, loops) == FILE_VOICE ? 0 : -1;
-}
-
-int PlayMusicFile(const char* path, int playType) {
-  int loops = 0;
-  if (!mixerOpen || !LoopsFor(playType, loops)) return -1;
-  FreeMusic();
-  char host[1024];
-  if (!ToHost(path, host)) return -1;
-  music = LoadMidi(host);
-  if (music == nullptr) return -1;
-  // For music the mixer counts plays, not repeats: 1 is once.
-  if (Mix_PlayMusic(music, 1) != 0) {
-    FreeMusic();
-    return -1;
-  }
-  musicRepeats = loops != 0;
-  return 0;
-}
-
-int StopMusicFile() {
-  if (!mixerOpen) return -1;
-  FreeMusic();
-  return 0;
 }

@@ -1,8 +1,11 @@
 // Image files are told apart by their content, never by their names.
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include <jpeglib.h>  // after <cstdio>
 
 #include "layer_fixture.h"
 #include "platform/sdl/decode.h"
@@ -60,6 +63,49 @@ void WritePicture(const std::string& format, const std::string& name, const Scra
   SDL_FreeSurface(s);
 }
 
+// A progressive JPEG of the quadrants (grey, colour or CMYK as `components` says),
+// with its last scan repeated `repeats` more times: libjpeg warns and decodes each
+// repeat over the whole picture again.
+std::string ProgressiveJpeg(int components, int repeats) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* memory = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &memory, &size);
+  info.image_width = info.image_height = 32;
+  info.input_components = components;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(32 * components));
+  while (info.next_scanline < 32) {
+    for (int x = 0; x < 32; ++x) {
+      const Pixel p = Quadrant(x, static_cast<int>(info.next_scanline));
+      for (int c = 0; c < components; ++c) row[static_cast<size_t>(x * components + c)] = static_cast<JSAMPLE>(p >> (8 * (c % 3)));
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string file(reinterpret_cast<char*>(memory), size);
+  jpeg_destroy_compress(&info);
+  std::free(memory);
+  const size_t lastScan = file.rfind("\xFF\xDA"), end = file.size() - 2;  // before the closing marker
+  const std::string scan = file.substr(lastScan, end - lastScan);
+  std::string out = file.substr(0, end);
+  for (int i = 0; i < repeats; ++i) out += scan;
+  return out + "\xFF\xD9";
+}
+
+int Scans(const std::string& jpeg) {
+  int n = 0;
+  for (size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++n;
+  return n;
+}
+
 }  // namespace
 
 TEST_F(LayerTest, FormatsAreToldByContent) {
@@ -89,6 +135,32 @@ TEST_F(LayerTest, FormatsAreToldByContent) {
     for (const auto& [x, y] : {std::pair{8, 8}, {24, 8}, {8, 24}, {24, 24}}) {
       EXPECT_PRED3(Near, At(x, y), Quadrant(x, y), c.tolerance) << x << "," << y << " " << Hex(At(x, y));
     }
+  }
+}
+
+// Each scan costs a pass over the whole picture, so a file of endless scans would hold
+// the game for minutes: more than any encoder writes is refused, by either decoder.
+TEST_F(LayerTest, JpegsWithEndlessScansAreRefused) {
+  for (const int components : {1, 3, 4}) {
+    SCOPED_TRACE(components);
+    const std::string plain = ProgressiveJpeg(components, 0);
+    ASSERT_LT(Scans(plain), 64);
+    scratch_.Write("plain.jpg", plain);
+    SDL_Surface* decoded = DecodeImageFile("plain.jpg");
+    ASSERT_NE(decoded, nullptr) << "a progressive JPEG as an encoder writes it";
+    EXPECT_EQ(decoded->w, 32);
+    SDL_FreeSurface(decoded);
+
+    const std::string most = ProgressiveJpeg(components, 64 - Scans(plain));
+    ASSERT_EQ(Scans(most), 64);
+    scratch_.Write("most.jpg", most);
+    decoded = DecodeImageFile("most.jpg");
+    EXPECT_NE(decoded, nullptr) << "64 scans still decode";
+    SDL_FreeSurface(decoded);
+
+    scratch_.Write("endless.jpg", ProgressiveJpeg(components, 65 - Scans(plain)));
+    EXPECT_EQ(DecodeImageFile("endless.jpg"), nullptr);
+    EXPECT_EQ(LoadImageToHandle("endless.jpg"), -1);
   }
 }
 

@@ -50,15 +50,24 @@ std::string Midi(int beats, bool note) {
   return out + track;
 }
 
-// The mixer's device format: 44.1 kHz, 16-bit, stereo.
-constexpr double BYTES_PER_SECOND = 44100.0 * 2 * 2;
+// The mixer's device format: 22.05 kHz, 16-bit, stereo.
+constexpr double BYTES_PER_SECOND = 22050.0 * 2 * 2;
 
 bool PlayingUntil(bool playing, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
     PumpWindowMessages();
-    if ((Mix_PlayingMusic() != 0) == playing) return true;
+    if (LayerMusicPlaying() == playing) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+bool SoundingUntil(bool sounding, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if ((LayerMusicVoices() > 0) == sounding) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
 }
@@ -146,25 +155,37 @@ TEST_F(SoundTest, EachSoundFromAFileCutsOffTheOneBefore) {
 }
 
 TEST_F(SoundTest, MusicPlaysOnceOrInALoop) {
-  ASSERT_EQ(PlayMusicFile(".\\sound\\rest.mid", PLAY_BACKGROUND), 0) << Mix_GetError();
-  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  ASSERT_EQ(PlayMusicFile(".\\sound\\rest.mid", PLAY_BACKGROUND), 0);
+  EXPECT_TRUE(LayerMusicPlaying());
   EXPECT_TRUE(PlayingUntil(false, 10.0)) << "music played once comes to its end";
 
   ASSERT_EQ(PlayMusicFile(".\\sound\\rest.mid", PLAY_REPEATING), 0);
   EXPECT_FALSE(PlayingUntil(false, 1.5)) << "repeated music goes on";
   ASSERT_EQ(StopMusicFile(), 0);
-  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_FALSE(LayerMusicPlaying());
   EXPECT_EQ(StopMusicFile(), 0) << "stopping again is harmless";
 }
 
 TEST_F(SoundTest, NewMusicStopsTheOldFirst) {
-  ASSERT_EQ(PlayMusicFile(".\\sound\\01.mid", PLAY_REPEATING), 0) << Mix_GetError();
-  EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_MID) << "played through the soundfont";
+  ASSERT_EQ(PlayMusicFile(".\\sound\\01.mid", PLAY_REPEATING), 0);
+  EXPECT_TRUE(SoundingUntil(true, 2.0)) << "the note sounds through the soundfont";
   EXPECT_EQ(PlayMusicFile(".\\sound\\missing.mid", PLAY_REPEATING), -1);
-  EXPECT_EQ(Mix_PlayingMusic(), 0) << "the old music stopped before the new one failed";
+  EXPECT_FALSE(LayerMusicPlaying()) << "the old music stopped before the new one failed";
+  EXPECT_TRUE(SoundingUntil(false, 0.25)) << "and its note was cut off, not left to ring";
   ASSERT_EQ(PlayMusicFile(".\\sound\\01.mid", PLAY_REPEATING), 0);
   ASSERT_EQ(PlayMusicFile(".\\sound\\rest.mid", PLAY_REPEATING), 0);
-  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_TRUE(LayerMusicPlaying());
+}
+
+// Files that are no standard MIDI file are refused, whatever the mixer could make of them.
+TEST_F(SoundTest, MusicIsOnlyStandardMidi) {
+  scratch_.Write("sound/short.mid", std::string("MTh"));
+  std::filesystem::copy_file("sound/short.wav", "sound/wave.mid");
+  for (const char* path : {".\\sound\\wave.mid", ".\\sound\\short.mid", ".\\sound\\missing.mid", ".\\sound"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(PlayMusicFile(path, PLAY_BACKGROUND), -1);
+    EXPECT_FALSE(LayerMusicPlaying());
+  }
 }
 
 // A machine without sound still runs the game, silent.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-constexpr int kSampleRate = 44100;
+constexpr int kSampleRate = 22050;  // the rate the game mixes at, so nothing is resampled on loading
 
 // Attack rises linearly; the level then falls toward sustain with time
 // constant decay; the last release seconds fade to silence.
