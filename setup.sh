@@ -9,7 +9,7 @@ PLUMBRICK_PACKAGES=(
   # the platform layer
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   # the asset generator
-  libcairo2-dev libjpeg-dev fonts-dejavu-core
+  libcairo2-dev libjpeg-dev libpng-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (clang's libFuzzer runtime)

@@ -55,35 +55,49 @@ bool TooManyScans(const unsigned char* data, size_t size) {
   return false;
 }
 
-// The whole file in memory for libjpeg, which then decodes straight to ARGB8888.
-SDL_Surface* DecodeJpegFile(SDL_RWops* rw) {
-  const Sint64 size = SDL_RWsize(rw);
-  if (size <= 0) return nullptr;
-  auto* data = static_cast<unsigned char*>(SDL_malloc(static_cast<size_t>(size)));
+// The whole file in memory, for libjpeg and libpng, which take it from there and decode
+// straight to ARGB8888. nullptr when it cannot be read whole; freed with SDL_free.
+unsigned char* ReadWhole(SDL_RWops* rw, size_t& size) {
+  const Sint64 length = SDL_RWsize(rw);
+  if (length <= 0) return nullptr;
+  size = static_cast<size_t>(length);
+  auto* data = static_cast<unsigned char*>(SDL_malloc(size));
+  if (data != nullptr && SDL_RWread(rw, data, 1, size) == size) return data;
+  SDL_free(data);
+  return nullptr;
+}
+
+SDL_Surface* DecodeJpegFile(SDL_RWops* rw, bool& opaque) {
+  opaque = true;  // JPEG has no alpha
+  size_t size = 0;
+  unsigned char* data = ReadWhole(rw, size);
   if (data == nullptr) return nullptr;
   bool declined = false;
-  SDL_Surface* picture = nullptr;
-  bool refused = false;
-  if (SDL_RWread(rw, data, 1, static_cast<size_t>(size)) != static_cast<size_t>(size)) {
-    declined = true;
-  } else if (TooManyScans(data, static_cast<size_t>(size))) {
-    refused = true;
-  } else {
-    picture = DecodeJpeg(data, static_cast<size_t>(size), declined);
-  }
+  SDL_Surface* picture = TooManyScans(data, size) ? nullptr : DecodeJpeg(data, size, declined);
   SDL_free(data);
-  if (refused) return nullptr;
   if (!declined || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return picture;
   return IMG_LoadJPG_RW(rw);
 }
 
-SDL_Surface* Decode(SDL_RWops* rw) {
+SDL_Surface* DecodePngFile(SDL_RWops* rw, bool& opaque) {
+  size_t size = 0;
+  unsigned char* data = ReadWhole(rw, size);
+  if (data == nullptr) return nullptr;
+  SDL_Surface* picture = DecodePng(data, size, opaque);
+  SDL_free(data);
+  return picture;
+}
+
+// `known` is set when the decoder can tell from the file whether the picture is opaque.
+SDL_Surface* Decode(SDL_RWops* rw, bool& known, bool& opaque) {
   unsigned char sig[4] = {};
   const size_t n = SDL_RWread(rw, sig, 1, sizeof sig);
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return nullptr;
+  known = true;
+  if (n == 4 && std::memcmp(sig, "\x89PNG", 4) == 0) return DecodePngFile(rw, opaque);
+  if (n >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) return DecodeJpegFile(rw, opaque);
+  known = false;
   if (n >= 2 && sig[0] == 'B' && sig[1] == 'M') return SDL_LoadBMP_RW(rw, 0);
-  if (n == 4 && std::memcmp(sig, "\x89PNG", 4) == 0) return IMG_LoadPNG_RW(rw);
-  if (n >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) return DecodeJpegFile(rw);
   // TGA has no signature; its loader rejects headers that make no sense.
   return IMG_LoadTGA_RW(rw);
 }
@@ -98,26 +112,48 @@ bool Opaque(const SDL_Surface* picture) {
   return (all >> 24) == 0xFF;
 }
 
-}  // namespace
-
-SDL_Surface* DecodeImageFile(const char* hostPath) {
+// The picture as the layer keeps it, and whether it is opaque.
+SDL_Surface* DecodeFile(const char* hostPath, bool& opaque) {
   SDL_RWops* rw = SDL_RWFromFile(hostPath, "rb");
   if (rw == nullptr) return nullptr;
   decoding = allocationsLimited;
-  SDL_Surface* decoded = Decode(rw);
+  bool known = false;
+  SDL_Surface* decoded = Decode(rw, known, opaque);
   SDL_RWclose(rw);
   // A picture without pixels would leave nothing to stretch from.
-  if (decoded != nullptr && decoded->w > 0 && decoded->h > 0 && decoded->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-      !SDL_HasColorKey(decoded)) {
-    decoding = false;
-    return decoded;  // already as the layer keeps it
+  SDL_Surface* argb = decoded;
+  if (decoded != nullptr && (decoded->w <= 0 || decoded->h <= 0)) {
+    argb = nullptr;
+  } else if (decoded != nullptr && (decoded->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(decoded))) {
+    // Without alpha or a key in the file, the converted picture is opaque throughout.
+    known = decoded->format->Amask == 0 && !SDL_HasColorKey(decoded);
+    opaque = known;
+    argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   }
-  SDL_Surface* argb = decoded != nullptr && decoded->w > 0 && decoded->h > 0
-                          ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0)
-                          : nullptr;
   decoding = false;
-  SDL_FreeSurface(decoded);
+  if (argb != decoded) SDL_FreeSurface(decoded);
+  if (argb != nullptr && !known) opaque = Opaque(argb);
   return argb;
+}
+
+}  // namespace
+
+SDL_Surface* NewPicture(int w, int h) {
+  if (w <= 0 || h <= 0 || w > SDL_MAX_SINT32 / 4 / h) return nullptr;
+  void* pixels = SDL_malloc(static_cast<size_t>(w) * 4 * static_cast<size_t>(h));
+  if (pixels == nullptr) return nullptr;
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (picture == nullptr) {
+    SDL_free(pixels);
+    return nullptr;
+  }
+  picture->flags &= ~SDL_PREALLOC;  // the pixels are the picture's own: SDL_FreeSurface frees them
+  return picture;
+}
+
+SDL_Surface* DecodeImageFile(const char* hostPath) {
+  bool opaque = false;
+  return DecodeFile(hostPath, opaque);
 }
 
 const LayerImage* FindImage(ImageHandle image) {
@@ -130,9 +166,10 @@ ImageHandle LoadImageToHandle(const char* path) {
   char hostPath[1024];
   if (LayerBackBuffer() == nullptr || !HostPath(path, hostPath, sizeof hostPath)) return -1;
   if (images.size() >= static_cast<size_t>(std::numeric_limits<ImageHandle>::max() - firstHandle)) return -1;
-  SDL_Surface* picture = DecodeImageFile(hostPath);
+  bool opaque = false;
+  SDL_Surface* picture = DecodeFile(hostPath, opaque);
   if (picture == nullptr) return -1;
-  images.push_back({picture, Opaque(picture)});
+  images.push_back({picture, opaque});
   return firstHandle + static_cast<ImageHandle>(images.size() - 1);
 }
 

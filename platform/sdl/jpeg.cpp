@@ -37,8 +37,7 @@ SDL_Surface* DecodeInto(jpeg_decompress_struct& info, Failure& failure, const un
   info.out_color_space = JCS_EXT_BGRA;  // ARGB8888 in memory on a little-endian machine
   info.quantize_colors = FALSE;
   jpeg_calc_output_dimensions(&info);
-  picture = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width),
-                                           static_cast<int>(info.output_height), 32, SDL_PIXELFORMAT_ARGB8888);
+  picture = NewPicture(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
   if (picture == nullptr) return nullptr;
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
