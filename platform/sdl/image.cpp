@@ -67,14 +67,17 @@ unsigned char* ReadWhole(SDL_RWops* rw, size_t& size) {
   return nullptr;
 }
 
+// `opaque` is set when libjpeg made the picture: JPEG has no alpha. What SDL_image makes
+// of the layouts it is left is another matter.
 SDL_Surface* DecodeJpegFile(SDL_RWops* rw, bool& opaque) {
-  opaque = true;  // JPEG has no alpha
+  opaque = false;
   size_t size = 0;
   unsigned char* data = ReadWhole(rw, size);
   if (data == nullptr) return nullptr;
   bool declined = false;
   SDL_Surface* picture = TooManyScans(data, size) ? nullptr : DecodeJpeg(data, size, declined);
   SDL_free(data);
+  opaque = picture != nullptr;
   if (!declined || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return picture;
   return IMG_LoadJPG_RW(rw);
 }
@@ -93,10 +96,16 @@ SDL_Surface* Decode(SDL_RWops* rw, bool& known, bool& opaque) {
   unsigned char sig[4] = {};
   const size_t n = SDL_RWread(rw, sig, 1, sizeof sig);
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return nullptr;
-  known = true;
-  if (n == 4 && std::memcmp(sig, "\x89PNG", 4) == 0) return DecodePngFile(rw, opaque);
-  if (n >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) return DecodeJpegFile(rw, opaque);
   known = false;
+  if (n == 4 && std::memcmp(sig, "\x89PNG", 4) == 0) {
+    known = true;
+    return DecodePngFile(rw, opaque);
+  }
+  if (n >= 3 && sig[0] == 0xFF && sig[1] == 0xD8 && sig[2] == 0xFF) {
+    SDL_Surface* picture = DecodeJpegFile(rw, opaque);
+    known = opaque;
+    return picture;
+  }
   if (n >= 2 && sig[0] == 'B' && sig[1] == 'M') return SDL_LoadBMP_RW(rw, 0);
   // TGA has no signature; its loader rejects headers that make no sense.
   return IMG_LoadTGA_RW(rw);
