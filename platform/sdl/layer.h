@@ -36,7 +36,7 @@ bool ComposeFrame(bool mustShow);
 // sound.cpp
 void StartSound();       // InitializeSystem: opens the mixer; a failure leaves every sound op at -1
 void StopSound();        // TerminateSystem: frees every sound and the music, closes the mixer
-bool SoundOpen();         // the music: the mixer is open
+bool SoundOpen();        // music.cpp: the mixer is open, so music may play
 
 // music.cpp
 void StartMusic();       // StartSound, once the mixer is open: the music stream, silent
