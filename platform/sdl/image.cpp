@@ -55,18 +55,6 @@ bool TooManyScans(const unsigned char* data, size_t size) {
   return false;
 }
 
-// The whole file in memory, for libjpeg and libpng, which take it from there and decode
-// straight to ARGB8888. nullptr when it cannot be read whole; freed with SDL_free.
-unsigned char* ReadWhole(SDL_RWops* rw, size_t& size) {
-  const Sint64 length = SDL_RWsize(rw);
-  if (length <= 0) return nullptr;
-  size = static_cast<size_t>(length);
-  auto* data = static_cast<unsigned char*>(SDL_malloc(size));
-  if (data != nullptr && SDL_RWread(rw, data, 1, size) == size) return data;
-  SDL_free(data);
-  return nullptr;
-}
-
 // `opaque` is set when libjpeg made the picture: JPEG has no alpha. What SDL_image makes
 // of the layouts it is left is another matter.
 SDL_Surface* DecodeJpegFile(SDL_RWops* rw, bool& opaque) {
@@ -146,6 +134,17 @@ SDL_Surface* DecodeFile(const char* hostPath, bool& opaque) {
 }
 
 }  // namespace
+
+// libjpeg and libpng take the file from memory, and decode straight to ARGB8888.
+unsigned char* ReadWhole(SDL_RWops* rw, size_t& size) {
+  const Sint64 length = SDL_RWsize(rw);
+  if (length <= 0) return nullptr;
+  size = static_cast<size_t>(length);
+  auto* data = static_cast<unsigned char*>(SDL_malloc(size));
+  if (data != nullptr && SDL_RWread(rw, data, 1, size) == size) return data;
+  SDL_free(data);
+  return nullptr;
+}
 
 SDL_Surface* NewPicture(int w, int h) {
   if (w <= 0 || h <= 0 || w > SDL_MAX_SINT32 / 4 / h) return nullptr;

@@ -21,6 +21,9 @@ void SilenceLibraries();  // InitializeSystem, first: the libraries under SDL pr
 // image.cpp
 const LayerImage* FindImage(ImageHandle image);  // draws: the live image of a handle, or nullptr
 void ReleaseImages();                            // DeleteAllImages and TerminateSystem
+// The decoders and the music: the file read whole, its size in `size`; nullptr when it
+// cannot be read whole. Freed with SDL_free.
+unsigned char* ReadWhole(SDL_RWops* rw, size_t& size);
 
 // system.cpp
 SDL_Surface* LayerTarget();  // the back buffer, without composing what is recorded
@@ -37,6 +40,7 @@ bool ComposeFrame(bool mustShow);
 void StartSound();       // InitializeSystem: opens the mixer; a failure leaves every sound op at -1
 void StopSound();        // TerminateSystem: frees every sound and the music, closes the mixer
 bool SoundOpen();        // music.cpp: the mixer is open, so music may play
+bool LoopsFor(int playType, int& loops);  // music.cpp too: the mixer's loop count; false for no play type
 
 // music.cpp
 void StartMusic();       // StartSound, once the mixer is open: the music stream, silent

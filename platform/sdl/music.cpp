@@ -5,7 +5,6 @@
 #include <SDL2/SDL_mixer.h>
 #include <fluidsynth.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/host_path.h"
@@ -116,17 +115,15 @@ bool SynthReady() {
 // A standard MIDI file, read whole; false for anything else, which the synth would
 // only stumble through.
 bool ReadSong(const char* host, std::vector<char>& into) {
-  std::FILE* file = std::fopen(host, "rb");
-  if (file == nullptr) return false;
-  into.clear();
-  char block[4096];
-  size_t n = 0;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0 && into.size() <= static_cast<size_t>(LONGEST_SONG)) {
-    into.insert(into.end(), block, block + n);
-  }
-  const bool whole = std::ferror(file) == 0 && into.size() <= static_cast<size_t>(LONGEST_SONG);
-  std::fclose(file);
-  return whole && into.size() >= 4 && into[0] == 'M' && into[1] == 'T' && into[2] == 'h' && into[3] == 'd';
+  SDL_RWops* rw = SDL_RWFromFile(host, "rb");
+  if (rw == nullptr) return false;
+  size_t size = 0;
+  unsigned char* data = SDL_RWsize(rw) <= LONGEST_SONG ? ReadWhole(rw, size) : nullptr;
+  SDL_RWclose(rw);
+  const bool midi = data != nullptr && size >= 4 && SDL_memcmp(data, "MThd", 4) == 0;
+  if (midi) into.assign(data, data + size);
+  SDL_free(data);
+  return midi;
 }
 
 }  // namespace
@@ -157,14 +154,15 @@ void StopMusic() {
 }
 
 int PlayMusicFile(const char* path, int playType) {
-  if (!SoundOpen() || lock == nullptr || (playType != PLAY_BACKGROUND && playType != PLAY_REPEATING)) return -1;
+  int loops = 0;
+  if (!SoundOpen() || lock == nullptr || !LoopsFor(playType, loops)) return -1;
   StopMusicFile();
   char host[1024];
   std::vector<char> bytes;
   if (!HostPath(path, host, sizeof host) || !ReadSong(host, bytes) || !SynthReady()) return -1;
   SDL_LockMutex(lock);
   song.swap(bytes);
-  repeats = playType == PLAY_REPEATING;
+  repeats = loops != 0;
   const bool started = StartPlayer();
   SDL_UnlockMutex(lock);
   return started ? 0 : -1;

@@ -17,14 +17,6 @@ bool mixerOpen = false;
 std::vector<Mix_Chunk*> sounds;  // handle k is sounds[k - 1]
 Mix_Chunk* fileSound = nullptr;
 
-// Mixer loop counts: -1 forever, 0 once; anything else is not a play type.
-bool LoopsFor(int playType, int& loops) {
-  if (playType == PLAY_BACKGROUND) loops = 0;
-  else if (playType == PLAY_REPEATING) loops = -1;
-  else return false;
-  return true;
-}
-
 bool ToHost(const char* path, char (&out)[1024]) { return HostPath(path, out, sizeof out); }
 
 // Sound files are WAV, Ogg or MP3, told by content. The mixer would take any
@@ -73,6 +65,14 @@ void StartSound() {
 }
 
 bool SoundOpen() { return mixerOpen; }
+
+// Mixer loop counts: -1 forever, 0 once; anything else is not a play type.
+bool LoopsFor(int playType, int& loops) {
+  if (playType == PLAY_BACKGROUND) loops = 0;
+  else if (playType == PLAY_REPEATING) loops = -1;
+  else return false;
+  return true;
+}
 
 void StopSound() {
   if (!mixerOpen) return;
